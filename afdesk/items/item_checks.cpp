@@ -50,6 +50,11 @@ const std::vector<std::pair<const char*, const char*>>& messages() {
         {"Cotacao", "Cotação: %s"},
         {"ListaPrec_Inf", "Lista de preços: %s"},
         {"ObsItmMan_Inf", "Obs.: Item alterado manualmente."},
+        {"MARCA", "Marca"},
+        {"N_marcCadProd", "Não há marca cadastrada para o produto informado."},
+        {"Marca_N_Existe", "Não há marca cadastrada."},
+        {"PRODUTO", "Produto"},
+        {"Get_ImpAf", "Recebendo imposto do servidor..."},
         {"Excl_Soli_CMP",
          "Deseja atualizar a solicitação de compras reprovando cada item para não existir pendência de compra?"},
     };

@@ -1,10 +1,16 @@
-#include "item_entry.h"
+#include "afdesk/items/item_entry.h"
 
-#include "afdesk/core/workspace/workspace_site.h"
+#include "afdesk/items/item_datasets.h"
+#include "afdesk/items/item_entry_impl.h"
+#include "afdesk/items/item_domains.h"
+#include "afdesk/items/item_values.h"
 
-#include "host/data/dataset.h"
 #include "host/data/errors.h"
-#include "platform/kit/data_source.h"
+#include "host/services/consiste.h"
+#include "platform/kit/db_edit.h"
+#include "platform/kit/db_memo.h"
+
+#include <QtWidgets/QApplication>
 
 namespace afdesk {
 
@@ -12,28 +18,163 @@ QString productFilter(const QString& product) {
     return QStringLiteral("[CDPRODUTO]='") + product + QLatin1Char('\'');
 }
 
-ItemEntry::ItemEntry(WorkspaceSite& site) : m_site(site) {}
+ItemEntry::Impl::Impl(WorkspaceSite& site) : w(site) {
+    defineAuxItemAutF(cdsAuxItemAutF);
+    defineVdProdutoMarca(cdsVd_Produto_Marca);
+    defineProdExiste(cdsProdExiste);
+    definePesqMarca(cdsPesqMarca);
+}
+
+bool ItemEntry::Impl::focusIn(const QWidget* control) const {
+    const QWidget* f = w.focusedControl();
+    return control && f && (f == control || control->isAncestorOf(f));
+}
+
+bool ItemEntry::Impl::itemGridFocused() const { return focusIn(&w.itemGrid()); }
+bool ItemEntry::Impl::productGridFocused() const { return focusIn(&w.productGrid()); }
+bool ItemEntry::Impl::memoFocused() const { return focusIn(&w.observationMemo()); }
+
+QString ItemEntry::Impl::listText(const char* field) { return fieldText(list(), field); }
+QString ItemEntry::Impl::headerText(const char* field) { return fieldText(header(), field); }
+QString ItemEntry::Impl::itemText(const char* field) { return fieldText(items(), field); }
+
+QString ItemEntry::Impl::branchSetting(const char* field) {
+    const QString name = QString::fromLatin1(field);
+    QString branch = headerText("CDFILDEST");
+    if (branch.isEmpty()) branch = listText("CDFILDEST");
+    host::Dataset& params = w.branchParameters();
+    if (params.active() && params.findField(name) && params.locate(QStringLiteral("CDFILIAL"), branch))
+        return params.field(name).asString().trimmed();
+    // The branch list carries the parameters the branch packet lacks; read without moving it.
+    const host::Dataset& branches = w.branches();
+    const host::Field* key = branches.active() ? branches.findField(QStringLiteral("CDFILIAL")) : nullptr;
+    const host::Field* value = branches.active() ? branches.findField(name) : nullptr;
+    if (!key || !value) return {};
+    for (int row = 0; row < branches.recordCount(); ++row)
+        if (valueText(branches.valueAt(row, key->index())) == branch)
+            return valueText(branches.valueAt(row, value->index()));
+    return {};
+}
+
+ItemRowFacts ItemEntry::Impl::rowFacts() {
+    const ToolSnapshot s = w.snapshot(Source::Items);
+    ItemRowFacts f;
+    const bool hasItem = items().active() && !items().isEmpty();
+    f.itemSettlement = hasItem || itemInserting() ? itemText("IDBAIXITMAF") : QString();
+    f.itemSeparated = hasItem || itemInserting() ? itemText("IDITMSEPARADO") : QString();
+    f.afSettlement = s.row.IDBAIXAAF;
+    f.afExitSettlement = s.row.IDBAIXAFSAI;
+    f.consolidatedInto = s.row.CDFILDESTCON;
+    f.launchKind = s.row.IDTIPOLANCAF;
+    f.afSeparated = s.row.IDITMSEPARADO;
+    f.readOnlyGroup = s.readOnlyGroup;
+    f.mayChangeAutomatic = s.permissions.ALAF;
+    f.reasoned = isReasonedItem(itemText("IDMOTPRESCAF"));
+    f.branchLocksPrices = branchSetting("IDCARPRECLAF") == QLatin1String("S");
+    f.priceUnlocked = !priceUnlock.isEmpty();
+    return f;
+}
+
+void ItemEntry::Impl::refuse(const ItemRefusal& refusal) {
+    if (refusal.field == QLatin1String("CDARVPROD") && productGridFocused()) focusProductCode();
+    else focusItemField(refusal.field);
+    host::MensErro(refusal.message);
+    throw host::Abort();
+}
+
+void ItemEntry::Impl::focusItemField(const QString& field) {
+    if (field.isEmpty()) return;
+    if (!onProdutosTab() && !w.selectTab(WorkspaceTab::Produtos, false)) return;
+    if (field == QLatin1String("QTEFETENTRAF")) {
+        w.setActiveInnerTab(ProdutosTab::EntregaBaixa);
+        if (dbeQTEFETENTRAF && dbeQTEFETENTRAF->isEnabled()) dbeQTEFETENTRAF->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    kit::DBGrid& grid = itemGrid();
+    const int column = grid.columnOf(field == QLatin1String("CDARVPROD") ? QStringLiteral("DTPROGENTAF") : field);
+    if (grid.isEnabled() && grid.isVisible()) grid.setFocus(Qt::OtherFocusReason);
+    if (column >= 0 && column != grid.currentColumn()) {
+        // Moving back to the field must not run the checks of the column being left again.
+        const auto exit = std::exchange(grid.onColExit, nullptr);
+        try {
+            grid.setCurrentColumn(column);
+        } catch (...) {
+        }
+        grid.onColExit = exit;
+    }
+}
+
+void ItemEntry::Impl::focusProductCode() {
+    kit::DBGrid& grid = productGrid();
+    if (!grid.isEnabled() || !grid.isVisible()) return;
+    grid.setFocus(Qt::OtherFocusReason);
+    const int column = grid.columnOf(QStringLiteral("CDARVPROD"));
+    if (column >= 0 && column != grid.currentColumn()) {
+        const auto exit = std::exchange(grid.onColExit, nullptr);
+        try {
+            grid.setCurrentColumn(column);
+        } catch (...) {
+        }
+        grid.onColExit = exit;
+    }
+}
+
+void ItemEntry::Impl::copyItemsInto(host::Dataset& target) {
+    host::Dataset copy;
+    copy.setData(items().data());
+    copy.setFiltered(false);
+    target.close();
+    if (target.fieldCount() == 0) {
+        target.setData(copy.data());
+        return;
+    }
+    target.createDataset();
+    for (copy.first(); !copy.eof(); copy.next()) {
+        target.append();
+        for (int i = 0; i < target.fieldCount(); ++i) {
+            host::Field& f = target.field(i);
+            if (f.isCalculated()) continue;
+            if (const host::Field* from = copy.findField(f.name())) f.setValue(from->value());
+        }
+        target.post();
+    }
+}
+
+bool ItemEntry::Impl::supplierNeedsOneDate() {
+    host::LookupQuery& fornec = q.qryFornec;
+    fornec.close();
+    fornec.setParam(QStringLiteral("P_CDFORNECED"), headerText("CDFORNECED"));
+    fornec.open();
+    return !fornec.isEmpty() && fornec.field(QStringLiteral("IDGERAFDTENT")).asString().trimmed() == QLatin1String("S");
+}
+
+// --- ItemEntry ------------------------------------------------------------------------------
+
+ItemEntry::ItemEntry(WorkspaceSite& site) : d(std::make_unique<Impl>(site)) {}
+
+ItemEntry::~ItemEntry() = default;
+
+void ItemEntry::buildControls() {
+    d->buildLowerTabs();
+    d->bindProductGrid();
+    d->bindItemGrid();
+}
 
 void ItemEntry::bindEvents() {
-    host::Dataset& products = m_site.dataset(AfPart::ItemProducts);
-    // Products are added and deleted, never changed: the lookups act only on a row being inserted.
-    products.beforeEdit.add([](host::Dataset&) { throw host::Abort(); });
-    // The cursor does not leave a product while one of its items is being inserted.
-    products.beforeScroll.add([this](host::Dataset&) {
-        if (m_site.dataset(AfPart::Items).state() == host::DatasetState::Insert) throw host::Abort();
-    });
+    d->bindProductEvents();
+    d->bindItemEvents();
     // A product reached, or products or items loaded afresh: the grid shows that product's items.
     const auto follow = [this](kit::DataSource&, host::Field* f) {
         if (!f) followProduct();
     };
-    m_site.dataSource(AfPart::ItemProducts).onDataChange.add(follow);
-    m_site.dataSource(AfPart::Items).onDataChange.add(follow);
+    d->w.dataSource(AfPart::ItemProducts).onDataChange.add(follow);
+    d->w.dataSource(AfPart::Items).onDataChange.add(follow);
 }
 
 void ItemEntry::followProduct() {
-    const host::Dataset& products = m_site.dataset(AfPart::ItemProducts);
-    host::Dataset& items = m_site.dataset(AfPart::Items);
-    if (!items.active()) return;
+    host::Dataset& products = d->products();
+    host::Dataset& items = d->items();
+    if (!items.active() || products.state() == host::DatasetState::Insert) return;
     const bool onProduct = products.active() && !products.isEmpty() && !products.field(QStringLiteral("CDPRODUTO")).isNull();
     if (!onProduct) {
         if (items.filtered()) items.setFiltered(false);
@@ -44,6 +185,75 @@ void ItemEntry::followProduct() {
     if (items.filtered() && items.filter() == filter) return;
     items.setFilter(filter);
     items.setFiltered(true);
+}
+
+void ItemEntry::insertProduct() {
+    host::Dataset& products = d->products();
+    if (!products.active()) products.createDataset();
+    products.append();
+    d->focusProductCode();
+}
+
+void ItemEntry::insertItem() {
+    host::Dataset& items = d->items();
+    if (!items.active()) items.createDataset();
+    items.append();
+    d->focusItemField(QStringLiteral("DTPROGENTAF"));
+}
+
+void ItemEntry::editItem() {
+    d->items().edit();
+    if (d->itemGridFocused()) {
+        d->focusItemField(QStringLiteral("QTPROGENTAF"));
+    } else if (d->w.activeInnerTab() == ProdutosTab::EntregaBaixa && d->dbeQTEFETENTRAF &&
+               d->dbeQTEFETENTRAF->isEnabled()) {
+        d->dbeQTEFETENTRAF->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ItemEntry::deleteProduct() {
+    host::Dataset& products = d->products();
+    if (!products.active() || products.isEmpty() || products.state() != host::DatasetState::Browse) return;
+    products.deleteRecord();
+}
+
+void ItemEntry::deleteItem() {
+    host::Dataset& items = d->items();
+    if (!items.active() || items.isEmpty() || items.state() != host::DatasetState::Browse) return;
+    items.deleteRecord();
+}
+
+void ItemEntry::Vd_DataEntrega() {
+    if (!d->onProdutosTab() || !d->supplierNeedsOneDate()) return;
+    d->copyItemsInto(d->cdsAuxItemAutF);
+    std::vector<std::optional<QDate>> dates;
+    for (d->cdsAuxItemAutF.first(); !d->cdsAuxItemAutF.eof(); d->cdsAuxItemAutF.next())
+        dates.push_back(fieldDate(d->cdsAuxItemAutF, "DTPROGENTAF"));
+    d->check(checkSingleDeliveryDate(dates, true, d->w.totalReceiptRunning()));
+}
+
+void ItemEntry::vd_Af_Sem_Item() {
+    host::Dataset& list = d->list();
+    host::Dataset& items = d->items();
+    if (!list.active() || list.isEmpty() || !items.active() || !items.isEmpty()) return;
+    host::Dataset& products = d->products();
+    if (!products.active()) products.createDataset();
+    if (products.isEmpty()) {
+        products.append();
+        products.post();  // the product's checks speak: its first missing field
+        return;
+    }
+    items.append();
+    items.post();
+}
+
+void ItemEntry::clearPeriodicityCache() { d->periodicity.clear(); }
+
+bool ItemEntry::purchaseRequestAnswer() const { return d->purchaseRequestAnswer; }
+
+void ItemEntry::setPriceUnlock(const QString& text) {
+    d->priceUnlock = text;
+    d->applyPriceLock();
 }
 
 }  // namespace afdesk

@@ -10,24 +10,26 @@ kit::GridColumn column(const char* field, const char* title, int width = 0) {
 
 }  // namespace
 
-// Until an item is typed in, the code columns show their names (the product's,
-// the brands'), as the grids show them whenever a code is not being edited.
+// The code columns (the product's, the brands') are typed as codes and drawn
+// as names whenever the code is not being edited (the item area draws them).
 std::vector<kit::GridColumn> productGridColumns() {
     // The price-list button's column: its title is a symbol, as the button it stands for.
-    return {column("LISTA", "≡", 16).titleCentered(), column("NMPRODUTO", "Produto", 190).asReadOnly(),
+    return {column("LISTA", "≡", 16).titleCentered(), column("CDARVPROD", "Produto", 190),
             column("SGUNIDADE", "SG", 22).asReadOnly()};
 }
 
 std::vector<kit::GridColumn> itemGridColumns() {
-    return {column("DTPROGENTAF", "Entrega", 62),
-            column("NMMARCA", "Marca", 110).asReadOnly(),
+    return {column("IDMOTPRESCAF", " ", 15).titleCentered(),
+            column("DTPROGENTAF", "Entrega", 62),
+            column("CDMARCA", "Marca", 110),
             column("QTPROGENTAF", "Quantidade", 62).titleRight(),
             column("QTDISPITEMAFECC", "Qtde. Disponível").asReadOnly(),
             column("VRPREUNIAF", "Preço Unitário", 89).titleRight(),
+            column("TOTAL", "Total").titleRight().asReadOnly(),
             column("NRPARCITMAF", "Parc.").asReadOnly(),
             column("VRPERDESAF", "Desc.", 55).titleRight(),
             column("VRDESCITMAF", "Vr. Desc", 55).titleRight(),
-            column("NMSEGMARCA", "Segunda Marca", 110).asReadOnly(),
+            column("CDSEGMARCA", "Segunda Marca", 110),
             column("IDBAIXITMAF", "Situação de Baixa").asReadOnly(),
             column("IDBAIXITAFS", "Baixa de Saída").asReadOnly(),
             column("QTVOLUITEMAF", "Qt. Volumes"),

@@ -21,14 +21,14 @@ QStringList titlesOf(const std::vector<kit::GridColumn>& columns) {
 
 TEST(AfDetailGrids, ColumnsLeftToRightWithTheirTitles) {
     EXPECT_EQ(fieldsOf(itemGridColumns()),
-              QStringList({"DTPROGENTAF", "NMMARCA", "QTPROGENTAF", "QTDISPITEMAFECC", "VRPREUNIAF", "NRPARCITMAF",
-                           "VRPERDESAF", "VRDESCITMAF", "NMSEGMARCA", "IDBAIXITMAF", "IDBAIXITAFS", "QTVOLUITEMAF",
-                           "IDTPLANITEAF", "IDBAIXITMFUTURA"}));
+              QStringList({"IDMOTPRESCAF", "DTPROGENTAF", "CDMARCA", "QTPROGENTAF", "QTDISPITEMAFECC", "VRPREUNIAF",
+                           "TOTAL", "NRPARCITMAF", "VRPERDESAF", "VRDESCITMAF", "CDSEGMARCA", "IDBAIXITMAF", "IDBAIXITAFS",
+                           "QTVOLUITEMAF", "IDTPLANITEAF", "IDBAIXITMFUTURA"}));
     EXPECT_EQ(titlesOf(itemGridColumns()),
-              QStringList({"Entrega", "Marca", "Quantidade", "Qtde. Disponível", "Preço Unitário", "Parc.", "Desc.",
+              QStringList({" ", "Entrega", "Marca", "Quantidade", "Qtde. Disponível", "Preço Unitário", "Total", "Parc.", "Desc.",
                            "Vr. Desc", "Segunda Marca", "Situação de Baixa", "Baixa de Saída", "Qt. Volumes",
                            "Tipo Lanç.", "Baixa Futura"}));
-    EXPECT_EQ(fieldsOf(productGridColumns()), QStringList({"LISTA", "NMPRODUTO", "SGUNIDADE"}));
+    EXPECT_EQ(fieldsOf(productGridColumns()), QStringList({"LISTA", "CDARVPROD", "SGUNIDADE"}));
     EXPECT_EQ(titlesOf(messageGridColumns()), QStringList({"Número", "Descrição"}));
     EXPECT_EQ(titlesOf(termGridColumns()), QStringList({"Prazo(Dias)", "Percentual"}));
     EXPECT_EQ(fieldsOf(chargeDateGridColumns()), QStringList({"DTPROGENTAF"}));
@@ -36,7 +36,8 @@ TEST(AfDetailGrids, ColumnsLeftToRightWithTheirTitles) {
     // Cells the user never types in.
     for (const auto& [columns, field] : std::vector<std::pair<std::vector<kit::GridColumn>, const char*>>{
              {itemGridColumns(), "QTDISPITEMAFECC"}, {itemGridColumns(), "NRPARCITMAF"},
-             {itemGridColumns(), "IDBAIXITMAF"},     {productGridColumns(), "SGUNIDADE"},
+             {itemGridColumns(), "IDBAIXITMAF"},     {itemGridColumns(), "TOTAL"},
+             {productGridColumns(), "SGUNIDADE"},
              {messageGridColumns(), "NRMENSAUTFOR"}, {chargeGridColumns(), "NMENCARGO"}}) {
         bool found = false;
         for (const kit::GridColumn& c : columns)

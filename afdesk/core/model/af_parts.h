@@ -31,6 +31,8 @@ constexpr int kAfPartCount = 11;
 // The tabs of the workspace, in page order (the page control's indexes).
 enum class WorkspaceTab { FilialDest, AF, DadosAF, Produtos, Mensagem, FormaPgto, Encargo, Justificativa };
 constexpr int kWorkspaceTabCount = 8;
+// The inner tabs of "Produtos".
+enum class ProdutosTab { Imposto, EntregaBaixa, Observacao };
 
 struct AfPartDef {
     AfPart part;

@@ -180,12 +180,17 @@ void loadHeaderIfNeeded(LancaAutoF& w) {
     load(w, AfPart::Header);
 }
 
+void loadPart(LancaAutoF& w, AfPart part, const QString& messageKey) {
+    const host::ProgressGuard busy(&w, host::kAviTransfer, msgLancaAutoF().Msg(messageKey));
+    load(w, part);
+}
+
 void loadTaxesForInnerTab(LancaAutoF& w) {
     const host::Dataset& list = w.state().cdsServAutoForne;
     if (!list.active() || list.isEmpty() || list.state() == host::DatasetState::Insert) return;
     if (w.activeInnerTab() != ProdutosTab::Imposto || !needsLoading(w, w.state().cdsImpostoAF)) return;
-    const host::ProgressGuard busy(&w, host::kAviTransfer, msgLancaAutoF().Msg(QStringLiteral("Get_Prods")));
-    load(w, AfPart::Taxes);
+    if (w.state().cdsItemAutF.changeCount() > 0) return;  // the taxes follow the items being entered
+    loadPart(w, AfPart::Taxes, QStringLiteral("Get_ImpAf"));
 }
 
 void closeAfDatasets(LancaAutoF& w) {

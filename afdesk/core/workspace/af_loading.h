@@ -1,6 +1,10 @@
 #pragma once
 // Loading the AF of the list's current row into the header and its dependent
 // datasets, lazily, by the active tab, through the one-AF cache (`GetData`).
+#include "afdesk/core/model/af_parts.h"
+
+#include <QtCore/QString>
+
 namespace host {
 class Dataset;
 }
@@ -20,6 +24,9 @@ void GetData(LancaAutoF& w, bool force);
 // Loads the header when it is closed or shows another AF than the list's row
 // (and holds no unsaved changes).
 void loadHeaderIfNeeded(LancaAutoF& w);
+
+// Loads one part of the list row's AF under the progress text of `messageKey`.
+void loadPart(LancaAutoF& w, AfPart part, const QString& messageKey);
 
 // Loads the taxes when the inner tab "Imposto" shows them and they belong to another AF.
 void loadTaxesForInnerTab(LancaAutoF& w);

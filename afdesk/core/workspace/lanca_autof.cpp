@@ -9,6 +9,7 @@
 #include "afdesk/items/item_entry.h"
 #include "afdesk/core/workspace/af_loading.h"
 #include "afdesk/core/workspace/list_reactions.h"
+#include "afdesk/core/workspace/message_filter.h"
 #include "afdesk/core/terms/payment_terms.h"
 #include "afdesk/core/workspace/operation_tools.h"
 #include "afdesk/core/workspace/parametros.h"
@@ -111,6 +112,7 @@ LancaAutoF::LancaAutoF(QWidget* parent)
 
     buildTabs();
     buildMenus();
+    m_state->items->buildControls();
     setStandardSource(&m_state->dtsPadrao);
     // Only the workspace's own rules decide the tools (Habilita_Ferramentas).
     setAutoUpdateTools(false);
@@ -206,6 +208,58 @@ void LancaAutoF::setCloseMarker(bool changed) { m_state->flags.fechaAFTag = chan
 host::RemoteConnection& LancaAutoF::server() { return m_state->netLancaAutoF; }
 
 PaymentTerms& LancaAutoF::paymentTerms() { return *m_state->terms; }
+
+host::Dataset& LancaAutoF::generalParameters() { return m_state->cdsParamGeral; }
+
+host::Dataset& LancaAutoF::purchaseApproval() { return m_state->cdsAprovSoliGer; }
+
+host::Dataset& LancaAutoF::controleFilial() { return m_state->cdsControleFilial; }
+
+QString LancaAutoF::generalSetting(const QString& field, bool reread) {
+    host::LookupQuery& q = m_state->queries.qryParamGeral;
+    if (reread) q.close();
+    if (!q.active()) q.open();
+    if (q.isEmpty()) return {};
+    q.first();
+    const host::Field* f = q.result().findField(field);
+    return f ? f->asString().trimmed() : QString();
+}
+
+bool LancaAutoF::partNeedsLoading(AfPart part) { return needsLoading(*this, dataset(part)); }
+
+void LancaAutoF::loadPart(AfPart part, const QString& messageKey) { afdesk::loadPart(*this, part, messageKey); }
+
+bool LancaAutoF::totalReceiptRunning() const { return m_state->flags.settlementMarker != 0; }
+
+bool LancaAutoF::receiptRunning() const { return m_state->flags.settlementMarker != 0; }
+
+bool LancaAutoF::toolChecked(WorkspaceTool tool) const {
+    const QAction* a = toolAction(tool);
+    return a && a->isCheckable() && a->isChecked();
+}
+
+kit::DBGrid& LancaAutoF::productGrid() { return *m_state->dbgProdutos; }
+
+kit::DBGrid& LancaAutoF::itemGrid() { return *standardGrid(); }
+
+kit::DBMemo& LancaAutoF::observationMemo() { return *m_state->dbmObservacao; }
+
+void LancaAutoF::setActiveInnerTab(ProdutosTab tab) { m_state->pgcProdutos->setCurrentIndex(int(tab)); }
+
+bool LancaAutoF::isInnerTabEnabled(ProdutosTab tab) const { return m_state->pgcProdutos->isTabEnabled(int(tab)); }
+
+QWidget* LancaAutoF::focusedControl() const { return afdesk::focusedControl(*this); }
+
+void LancaAutoF::withoutMessageFilter(const std::function<void()>& body) {
+    removeMessageFilter(*this);
+    try {
+        body();
+    } catch (...) {
+        if (m_state->flags.active) installMessageFilter(*this);
+        throw;
+    }
+    if (m_state->flags.active) installMessageFilter(*this);
+}
 
 void LancaAutoF::takeBranchParameters(const QString& branch) { Parametros(*this, branch); }
 

@@ -26,9 +26,6 @@ namespace afdesk {
 struct FilterTargets;
 struct WorkspaceState;
 
-// The inner tabs of "Produtos".
-enum class ProdutosTab { Imposto, EntregaBaixa, Observacao };
-
 class LancaAutoF : public kit::StandardGridScreen, public WorkspaceSite {
 public:
     explicit LancaAutoF(QWidget* parent = nullptr);
@@ -46,11 +43,11 @@ public:
 
     QWidget* tabPage(WorkspaceTab tab) const { return m_pages[size_t(tab)]; }
     QAction* tabAction(WorkspaceTab tab) const { return m_tabActions[size_t(tab)]; }
-    QWidget* innerPage(ProdutosTab tab) const { return m_innerPages[size_t(tab)]; }
+    QWidget* innerPage(ProdutosTab tab) const override { return m_innerPages[size_t(tab)]; }
     WorkspaceTab activeTab() const override;
     bool isTabEnabled(WorkspaceTab tab) const;
     bool isTabVisible(WorkspaceTab tab) const override;
-    ProdutosTab activeInnerTab() const;
+    ProdutosTab activeInnerTab() const override;
 
     // Makes a tab active. `user` marks a change the user asked for (the tab
     // bar, Ctrl+Left/Right): the tab-change handling runs with a sender. The
@@ -58,7 +55,7 @@ public:
     bool selectTab(WorkspaceTab tab, bool runChange = true, bool user = false) override;
 
     // Enables or disables tabs without the tab bar moving to another tab on its own.
-    void setTabEnabled(WorkspaceTab tab, bool on);
+    void setTabEnabled(WorkspaceTab tab, bool on) override;
 
     // What the filter dialog fills.
     FilterTargets filterTargets();
@@ -71,7 +68,8 @@ public:
     void updateTools() override;
 
     // Enables or disables an inner tab of "Produtos" without it moving to another.
-    void setInnerTabEnabled(ProdutosTab tab, bool on);
+    void setInnerTabEnabled(ProdutosTab tab, bool on) override;
+    bool isInnerTabEnabled(ProdutosTab tab) const override;
 
     // The screen's part of the shell's window: itself, or the MDI child showing it.
     QWidget* frame() const;
@@ -103,6 +101,21 @@ public:
     host::RemoteConnection& server() override;
     PaymentTerms& paymentTerms() override;
     AlterationLog* alterationLog() override { return nullptr; }
+    host::Dataset& generalParameters() override;
+    host::Dataset& purchaseApproval() override;
+    host::Dataset& controleFilial() override;
+    QString generalSetting(const QString& field, bool reread = false) override;
+    bool partNeedsLoading(AfPart part) override;
+    void loadPart(AfPart part, const QString& messageKey) override;
+    bool totalReceiptRunning() const override;
+    bool receiptRunning() const override;
+    bool toolChecked(WorkspaceTool tool) const override;
+    kit::DBGrid& productGrid() override;
+    kit::DBGrid& itemGrid() override;
+    kit::DBMemo& observationMemo() override;
+    void setActiveInnerTab(ProdutosTab tab) override;
+    QWidget* focusedControl() const override;
+    void withoutMessageFilter(const std::function<void()>& body) override;
 
 protected:
     // The standard tools; each has its own unit (workspace_tool_*.cpp).

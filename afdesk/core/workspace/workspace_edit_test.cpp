@@ -331,9 +331,6 @@ TEST_P(WorkspaceEditTest, StandardToolsOnTablesOfLaterWorkSayTheyAreNotAvailable
         {WorkspaceTab::Mensagem, w->state().dbgMensagens, Tool::Alterar, "Alterar mensagem", &w->state().cdsMensagensAF},
         {WorkspaceTab::Mensagem, w->state().dbgMensagens, Tool::Incluir, "Incluir mensagem", &w->state().cdsMensagensAF},
         {WorkspaceTab::Encargo, w->state().dbgEncargo, Tool::Alterar, "Alterar encargo", &w->state().cdsEncargo},
-        {WorkspaceTab::Produtos, w->state().dbgProdutos, Tool::Incluir, "Incluir produto", &w->state().cdsItemAutf_Produto},
-        {WorkspaceTab::Produtos, w->standardGrid(), Tool::Incluir, "Incluir item", &w->state().cdsItemAutF},
-        {WorkspaceTab::Produtos, w->standardGrid(), Tool::Alterar, "Alterar item", &w->state().cdsItemAutF},
     };
     for (const Case& c : cases) {
         clickTab(c.tab);

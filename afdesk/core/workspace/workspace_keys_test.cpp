@@ -136,8 +136,13 @@ TEST_P(WorkspaceKeysTest, CtrlEnterConfirmsTheItemAndStartsTheNextAfterAnInserti
     // with later work: it says so, and the AF it leaves in edit offers no
     // "Incluir" (a browse tool) until it is saved or cancelled.
     services->dialogs.clearShown();
-    w->state().cdsItemAutF.append();
-    w->state().cdsItemAutF.field(QStringLiteral("CDPRODUTO")).setAsString(world.product);
+    host::Dataset& items = w->state().cdsItemAutF;
+    items.append();
+    const QDate afDate = w->state().cdsAutoForne.field(QStringLiteral("DTAUTOFORN")).asDateTime().date();
+    items.field(QStringLiteral("DTPROGENTAF")).setAsDateTime(host::DateTime::fromDate(afDate.addDays(40)));
+    items.field(QStringLiteral("CDMARCA")).setAsString(world.brand);
+    items.field(QStringLiteral("QTPROGENTAF")).setAsFloat(3);
+    items.field(QStringLiteral("VRPREUNIAF")).setAsFloat(2);
     kittest::focus(w->standardGrid());
     kittest::press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(w->state().cdsItemAutF.state(), host::DatasetState::Browse);  // the new item was posted

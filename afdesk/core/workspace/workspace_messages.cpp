@@ -1,13 +1,33 @@
 #include "afdesk/core/workspace/workspace_messages.h"
 
 #include "afdesk/core/header/header_messages.h"
+#include "afdesk/items/item_checks.h"
+#include "afdesk/items/item_domains.h"
+
+#include <QtCore/QSet>
 
 namespace afdesk {
+
+namespace {
+
+// The units' lines in order; a key two units share (the same text) is kept once.
+QStringList oncePerKey(const QStringList& lines) {
+    QStringList out;
+    QSet<QString> keys;
+    for (const QString& line : lines)
+        if (!keys.contains(line.section(QLatin1Char('|'), 0, 0))) {
+            keys.insert(line.section(QLatin1Char('|'), 0, 0));
+            out << line;
+        }
+    return out;
+}
+
+}  // namespace
 
 const host::TMessages& msgLancaAutoF() {
     static const host::TMessages table(
         QStringLiteral("msgLancaAutoF"),
-        QStringList{
+        oncePerKey(QStringList{
             QStringLiteral("Get_DadAF|Recebendo dados da AF do servidor..."),
             QStringLiteral("Get_Prods|Recebendo produtos do servidor..."),
             QStringLiteral("Get_MensAF|Recebendo mensagem do servidor..."),
@@ -24,7 +44,7 @@ const host::TMessages& msgLancaAutoF() {
                            "descartá-la, cancele a operação."),
             QStringLiteral("AF_Pendente|A AF possui alterações que ainda não foram gravadas. Confirme ou cancele "
                            "a operação antes de continuar."),
-        } + headerMessageLines());
+        } + headerMessageLines() + itemCheckMessageLines() + itemMessageLines()));
     return table;
 }
 

@@ -7,6 +7,8 @@
 #include "afdesk/core/model/af_parts.h"
 #include "afdesk/core/tools/workspace_tool.h"
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -17,7 +19,9 @@ class RemoteConnection;
 
 namespace kit {
 class DataSource;
-}
+class DBGrid;
+class DBMemo;
+}  // namespace kit
 
 namespace afdesk {
 
@@ -37,6 +41,17 @@ public:
     // The destination branches of the list, and the branches' parameters.
     virtual host::Dataset& branches() = 0;
     virtual host::Dataset& branchParameters() = 0;
+    // The general parameters (one row per ID: "PARAMGERAL", "PARASUPRI") and the
+    // purchase-request approval settings of the list's branch.
+    virtual host::Dataset& generalParameters() = 0;
+    virtual host::Dataset& purchaseApproval() = 0;
+    // The destination branches whose local incidence cache was refreshed while the workspace is open.
+    virtual host::Dataset& controleFilial() = 0;
+    // A field of the general settings (qryParamGeral), read again from the database when asked.
+    virtual QString generalSetting(const QString& field, bool reread = false) = 0;
+    // Whether a part must be (re)loaded for the list's row, and its load under the progress text of `messageKey`.
+    virtual bool partNeedsLoading(AfPart part) = 0;
+    virtual void loadPart(AfPart part, const QString& messageKey) = 0;
     // Every table of a new AF starts empty (its fields kept; one without fields stays closed).
     virtual void startNewAfTables() = 0;
     // The destination branch of a new AF joins the branches with its parameters (Parametros).
@@ -48,6 +63,10 @@ public:
     // The close tool's marker: the next confirmation closes the AF.
     virtual void setCloseMarker(bool changed) = 0;
 
+    // A total receipt is being applied (its tool carries a marker), or any receipt runs.
+    virtual bool totalReceiptRunning() const = 0;
+    virtual bool receiptRunning() const = 0;
+
     // --- Tabs -------------------------------------------------------------------------------
     virtual WorkspaceTab activeTab() const = 0;
     bool isActiveTab(WorkspaceTab tab) const { return activeTab() == tab; }
@@ -57,8 +76,26 @@ public:
     // Back on the list of AFs, its grid focused when it shows.
     virtual void showList() = 0;
 
+    // --- "Produtos" ---------------------------------------------------------------------------
+    virtual kit::DBGrid& productGrid() = 0;
+    virtual kit::DBGrid& itemGrid() = 0;  // the screen's standard grid
+    virtual kit::DBMemo& observationMemo() = 0;
+    virtual QWidget* innerPage(ProdutosTab tab) const = 0;
+    virtual ProdutosTab activeInnerTab() const = 0;
+    virtual void setActiveInnerTab(ProdutosTab tab) = 0;
+    virtual bool isInnerTabEnabled(ProdutosTab tab) const = 0;
+    // Enable or disable a tab without the tab bar moving on its own.
+    virtual void setInnerTabEnabled(ProdutosTab tab, bool on) = 0;
+    virtual void setTabEnabled(WorkspaceTab tab, bool on) = 0;
+    // The workspace's control holding the keyboard focus, or null.
+    virtual QWidget* focusedControl() const = 0;
+    // Runs `body` (a lookup dialog) with the host's message hook detached, attached again after.
+    virtual void withoutMessageFilter(const std::function<void()>& body) = 0;
+
     // --- Tools ------------------------------------------------------------------------------
     virtual bool toolEnabled(WorkspaceTool tool) const = 0;
+    // A switch tool that is down ("Mudança Automática de Produto").
+    virtual bool toolChecked(WorkspaceTool tool) const = 0;
     // The tools recomputed for the active tab.
     virtual void updateTools() = 0;
     // The workspace's state as the rules read it, for a change of `source`.

@@ -5,6 +5,7 @@
 #include "afdesk/core/workspace/operation_tools.h"
 #include "afdesk/core/workspace/standard_tools.h"
 #include "afdesk/core/workspace/workspace_toolbar.h"
+#include "afdesk/items/item_entry.h"
 
 #include "host/data/errors.h"
 
@@ -62,7 +63,7 @@ void alterar(LancaAutoF& w) {
     case WorkspaceTab::Mensagem: notAvailable(w, QStringLiteral("Alterar mensagem")); return;
     case WorkspaceTab::Encargo: notAvailable(w, QStringLiteral("Alterar encargo")); return;
     case WorkspaceTab::Produtos:
-        if (focus != Focus::ProductGrid) notAvailable(w, QStringLiteral("Alterar item"));
+        if (focus != Focus::ProductGrid) w.state().items->editItem();
         return;
     case WorkspaceTab::Justificativa: notAvailable(w, QStringLiteral("Alterar justificativa")); return;
     case WorkspaceTab::FilialDest: return;

@@ -4,7 +4,9 @@
 #include "afdesk/core/workspace/workspace_state.h"
 #include "afdesk/core/workspace/operation_tools.h"
 #include "afdesk/core/workspace/standard_tools.h"
+#include "afdesk/core/workspace/tool_reactions.h"
 #include "afdesk/core/workspace/workspace_toolbar.h"
+#include "afdesk/items/item_entry.h"
 
 #include "host/data/errors.h"
 #include "host/services/dialog_service.h"
@@ -48,7 +50,12 @@ void excluir(LancaAutoF& w) {
     const int answer = host::standardMessages().ShowMsg(QStringLiteral("Excl"), host::MessageKind::Confirmation,
                                                         host::QuestionButtons::YesNo);
     if (answer != host::kYes || d.dataset->state() != host::DatasetState::Browse) return;
-    notAvailable(w, QString::fromUtf8(d.operation));
+    auto& ws = w.state();
+    if (d.dataset == &ws.cdsItemAutf_Produto) ws.items->deleteProduct();
+    else if (d.dataset == &ws.cdsItemAutF) ws.items->deleteItem();
+    else notAvailable(w, QString::fromUtf8(d.operation));
+    // The deleted rows' source runs its state change.
+    if (d.dataset == &ws.cdsItemAutF) standardStateChanged(w);
 }
 
 }  // namespace afdesk

@@ -1,6 +1,7 @@
 // "Incluir" by tab: a new AF on "Filial Destino", "AF" and "Dados da AF"; the
 // rows of the AF's own tables belong to the units that enter them.
 #include "afdesk/core/workspace/workspace_state.h"
+#include "afdesk/items/item_entry.h"
 #include "afdesk/core/workspace/af_edit_markers.h"
 #include "afdesk/core/workspace/operation_tools.h"
 #include "afdesk/core/workspace/standard_tools.h"
@@ -37,6 +38,7 @@ void refuseWithPendingChanges(LancaAutoF& w) {
 void incluir(LancaAutoF& w) {
     auto& ws = w.state();
     ws.flags.itemEntryArray = QVariant();
+    ws.items->clearPeriodicityCache();
     const WorkspaceTab tab = w.activeTab();
     const bool noBranches = !ws.cdsFilialDest.active() || ws.cdsFilialDest.isEmpty();
     if (noBranches && !w.isTabEnabled(WorkspaceTab::AF)) {
@@ -63,7 +65,8 @@ void incluir(LancaAutoF& w) {
     case WorkspaceTab::Mensagem: notAvailable(w, QStringLiteral("Incluir mensagem")); return;
     case WorkspaceTab::Produtos:
         if (focus == Focus::TaxGrid) return;
-        notAvailable(w, focus == Focus::ProductGrid ? QStringLiteral("Incluir produto") : QStringLiteral("Incluir item"));
+        if (focus == Focus::ProductGrid) ws.items->insertProduct();
+        else ws.items->insertItem();
         return;
     case WorkspaceTab::Encargo:
     case WorkspaceTab::Justificativa: return;

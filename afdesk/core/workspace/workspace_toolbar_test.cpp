@@ -285,6 +285,7 @@ TEST_P(WorkspaceToolbarTest, TheManualReceiptButtonFollowsOneRuleOnEveryPath) {
         EXPECT_FALSE(w->state().btbBaixar->isEnabled()) << c.name << " (items edited)";
         w->state().cdsItemAutF.cancel();
         EXPECT_EQ(w->state().btbBaixar->isEnabled(), c.enabled) << c.name << " (items browsed)";
+        w->state().cdsServAutoForne.cancel();  // editing an item put the AF in edit
     }
 }
 
@@ -383,7 +384,8 @@ TEST_P(WorkspaceToolbarTest, InnerTabMenuItemsOpenProductsOnTheirTabWithoutReloa
     } cases[] = {
         {ProdutosTab::Observacao, w->state().dbmObservacao},
         {ProdutosTab::Imposto, w->state().dbgImposto},
-        {ProdutosTab::EntregaBaixa, w->state().dbgNFBaixa},
+        // The delivered quantity, typed for a manual receipt.
+        {ProdutosTab::EntregaBaixa, w->innerPage(ProdutosTab::EntregaBaixa)->findChild<QWidget*>("dbeQTEFETENTRAF")},
     };
     for (const Case& c : cases) {
         clickTab(WorkspaceTab::AF);
