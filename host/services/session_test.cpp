@@ -94,15 +94,33 @@ TEST(SessionState, LoadBplAndCacheGoToTheShell) {
     EXPECT_EQ(openedWith, (QVariantList{QStringLiteral("0001"), QStringLiteral("0002"), 42}));
     EXPECT_THROW(s.LoadBPL(QString(), {}), DataError);
 
-    QStringList refreshed;
+    QStringList refreshed, refreshedKeys;
+    int refreshedMode = -1;
     QString refreshedBranch;
-    s.setCacheRefresher([&](const QStringList& tables, const QStringList&, int, const QString& branch) {
+    s.setCacheRefresher([&](const QStringList& tables, const QStringList& keys, int mode, const QString& branch) {
         refreshed = tables;
+        refreshedKeys = keys;
+        refreshedMode = mode;
         refreshedBranch = branch;
     });
-    s.AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {}, 0, QStringLiteral("0001"));
+    s.AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {QStringLiteral("7")}, 1, QStringLiteral("0001"));
     EXPECT_EQ(refreshed, QStringList{QStringLiteral("INCIDENCIA")});
+    EXPECT_EQ(refreshedKeys, QStringList{QStringLiteral("7")});
+    EXPECT_EQ(refreshedMode, 1);
     EXPECT_EQ(refreshedBranch, QStringLiteral("0001"));
+}
+
+TEST(SessionState, TheRefreshersFailureReachesTheScreen) {
+    SessionState s(login());
+    s.setCacheRefresher([](const QStringList&, const QStringList&, int, const QString&) {
+        throw UserError(QStringLiteral("Erro ao consultar INCIDENCIA: sem conexão"));
+    });
+    try {
+        s.AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {}, 0, QStringLiteral("0001"));
+        FAIL() << "the failure was swallowed";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao consultar INCIDENCIA: sem conexão"));
+    }
 }
 
 class MsgEventFormTest : public ::testing::Test {

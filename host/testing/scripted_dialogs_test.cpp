@@ -182,12 +182,14 @@ TEST(TestServices, InstallsAndRemovesTheServices) {
         EXPECT_EQ(services.dialogs.errors(), QStringList{QStringLiteral("Erro")});
         EXPECT_EQ(session().FiliProc(), QStringLiteral("0001"));
         EXPECT_EQ(session().DataProc(QStringLiteral("0001")), test::TestSession::defaultDataProc());
+        EXPECT_EQ(&localCache(), &services.session.cache());
         progress().ActiveShowAvi(nullptr, kAviTransfer);
         progress().DeactiveShowAvi();
     }
     EXPECT_THROW(dialogs().showError(QStringLiteral("Erro")), DataError);
     EXPECT_THROW(session(), DataError);
     EXPECT_THROW(progress(), DataError);
+    EXPECT_THROW(localCache(), DataError);
 }
 
 TEST(TestServices, UnusedAnswersFailTheTest) {
@@ -223,6 +225,35 @@ TEST(TestSession, RecordsShellCallsAndDatesPerBranch) {
     ASSERT_EQ(s.cacheCalls().size(), 1u);
     EXPECT_EQ(s.cacheCalls()[0].tables, QStringList{QStringLiteral("INCIDENCIA")});
     EXPECT_EQ(s.cacheCalls()[0].branch, QStringLiteral("0001"));
+}
+
+TEST(TestSession, RefreshesFillItsCacheFromTheRowsTheTestSet) {
+    test::TestServices services;
+    IncidenceRow icms;
+    icms.sequence = 1;
+    icms.tax = QStringLiteral("01");
+    icms.taxName = QStringLiteral("ICMS");
+    icms.rate = 18;
+    services.session.setIncidences(QStringLiteral("0002"), {icms});
+
+    // Reading before the refresh is the screen's fault, not "no tax".
+    EXPECT_THROW(localCache().incidences(QStringLiteral("0002")), DataError);
+    session().AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {}, 0, QStringLiteral("0002"));
+    EXPECT_EQ(localCache().incidences(QStringLiteral("0002")), std::vector<IncidenceRow>{icms});
+    session().AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {}, 0, QStringLiteral("0001"));
+    EXPECT_TRUE(localCache().incidences(QStringLiteral("0001")).empty());
+
+    services.session.failCacheReads(QStringLiteral("Erro ao consultar INCIDENCIA: sem conexão"));
+    services.session.setIncidences(QStringLiteral("0002"), {});
+    EXPECT_THROW(session().AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {}, 0, QStringLiteral("0002")),
+                 UserError);
+    EXPECT_EQ(localCache().incidences(QStringLiteral("0002")), std::vector<IncidenceRow>{icms});
+    services.session.failCacheReads({});
+    session().AtualizaLocalCache({QStringLiteral("INCIDENCIA")}, {}, 0, QStringLiteral("0002"));
+    EXPECT_TRUE(localCache().incidences(QStringLiteral("0002")).empty());
+
+    EXPECT_THROW(session().AtualizaLocalCache({QStringLiteral("PRODUTO")}, {}, 0, QStringLiteral("0002")), DataError);
+    EXPECT_EQ(services.session.cacheCalls().size(), 5u);  // every call recorded, failed ones too
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ TestServices::TestServices()
     setDialogService(m_dialogs);
     setProgressService(m_progress);
     setSession(m_session);
+    setLocalCache(m_session->sharedCache());
 }
 
 TestServices::~TestServices() {
@@ -26,6 +27,7 @@ TestServices::~TestServices() {
     setDialogService(nullptr);
     setProgressService(nullptr);
     setSession(nullptr);
+    setLocalCache(nullptr);
 }
 
 }  // namespace host::test

@@ -1,7 +1,7 @@
 #pragma once
 // Installs the test versions of every host service for one test and removes
-// them at its end: a scripted dialog service, a recording progress animation
-// and a test session. At the end it also fails the test when scripted answers
+// them at its end: a scripted dialog service, a recording progress animation,
+// a test session and its local cache. At the end it also fails the test when scripted answers
 // were never asked for or when the animation was left visible (callers must
 // hide it on every path).
 //

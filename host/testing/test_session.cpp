@@ -1,5 +1,7 @@
 #include "host/testing/test_session.h"
 
+#include "host/data/errors.h"
+
 namespace host::test {
 
 LoginInfo TestSession::defaultLogin() {
@@ -28,7 +30,18 @@ TestSession::TestSession(LoginInfo login) : SessionState(std::move(login)) {
     });
     setCacheRefresher([this](const QStringList& tables, const QStringList& keys, int mode, const QString& branch) {
         m_cacheCalls.push_back({tables, keys, mode, branch});
+        m_cache->refresh(tables, keys, mode, branch, [this](const QString& code) {
+            if (!m_cacheReadError.isEmpty()) throw UserError(m_cacheReadError);
+            if (code.isEmpty()) return m_incidences;
+            IncidencesByBranch one;
+            one[code] = m_incidences.count(code) ? m_incidences.at(code) : std::vector<IncidenceRow>{};
+            return one;
+        });
     });
+}
+
+void TestSession::setIncidences(const QString& branch, std::vector<IncidenceRow> rows) {
+    m_incidences[branch] = std::move(rows);
 }
 
 void TestSession::setDataProc(const QString& branch, const QDate& date) {

@@ -1,5 +1,6 @@
 #include "platform/shell/shell_session.h"
 
+#include "platform/shell/incidence_reader.h"
 #include "platform/shell/product_picture.h"
 
 #include "host/data/errors.h"
@@ -41,9 +42,15 @@ ShellSession::ShellSession(LoginResult login, const QString& reportDir) : m_logi
         if (!db) return std::nullopt;
         return BranchDirectory(db->database()).processingDate(branch);
     });
-    // Lookups read the database itself; the host keeps no local copy of any
-    // table, so there is never a stale one to refresh.
-    m_state->setCacheRefresher([](const QStringList&, const QStringList&, int, const QString&) {});
+    // The local cache is read over the same read-only connection as the lookups.
+    m_state->setCacheRefresher([lookups, cache = m_cache](const QStringList& tables, const QStringList& keys, int mode,
+                                                          const QString& branch) {
+        cache->refresh(tables, keys, mode, branch, [&lookups](const QString& code) {
+            const std::shared_ptr<LookupDatabase> db = lookups.lock();
+            if (!db) throw host::DataError(QStringLiteral("Sessão encerrada: o cache local não pode ser atualizado."));
+            return readEntryIncidences(db->database(), db->dialect(), code);
+        });
+    });
 }
 
 ShellSession::~ShellSession() {
@@ -54,6 +61,7 @@ ShellSession::~ShellSession() {
 void ShellSession::install() {
     host::setSession(m_state);
     host::setHostDatabase(m_login.backend->lookups);
+    host::setLocalCache(m_cache);
     host::setServerAccess(m_login.backend->link.access(m_login.login.token));
     m_installed = true;
 }
@@ -61,6 +69,7 @@ void ShellSession::install() {
 void ShellSession::uninstall() noexcept {
     if (!m_installed) return;
     host::setServerAccess({});
+    host::setLocalCache(nullptr);
     host::setHostDatabase(nullptr);
     host::setSession(nullptr);
     m_installed = false;

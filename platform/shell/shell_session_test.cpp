@@ -8,6 +8,7 @@
 #include "host/remote/check_result.h"
 #include "host/remote/remote_names.h"
 #include "host/remote/server_access.h"
+#include "host/services/local_cache.h"
 #include "host/services/session.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_exec.h"
@@ -86,6 +87,7 @@ TEST_F(ShellTest, EndingTheSessionRemovesItsServicesAndLogsOut) {
     EXPECT_EQ(backends().embeddedServer()->sessions().size(), 0);
     EXPECT_THROW(host::session(), host::DataError);
     EXPECT_THROW(host::hostDatabase(), host::DataError);
+    EXPECT_THROW(host::localCache(), host::DataError);
     host::RemoteConnection net(host::names::lancaAutoF::module);
     host::bindToServer(net);
     EXPECT_THROW(net.open(), host::DataError);
