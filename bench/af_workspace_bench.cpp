@@ -65,6 +65,17 @@ afdesk::AfKey thousandItemAf(afdb::Database& db, const QString& branch) {
     return key;
 }
 
+// The AF's product with the most items, and their count: the item grid shows
+// one product's items at a time.
+std::pair<QString, int> busiestProduct(afdb::Database& db, const afdesk::AfKey& key) {
+    QSqlQuery q = afdb::exec(db.connection(),
+                             QStringLiteral("SELECT CDPRODUTO, COUNT(*) FROM ITEMAUTF WHERE CDFILDEST = :D AND CDFILLANC = "
+                                            ":L AND NRAUTOFORN = :N GROUP BY CDPRODUTO ORDER BY 2 DESC, CDPRODUTO"),
+                             {{"D", key.cdFilDest}, {"L", key.cdFilLanc}, {"N", key.nrAutoForn}});
+    if (!q.next()) throw std::runtime_error("AF without items");
+    return {q.value(0).toString(), q.value(1).toInt()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +86,7 @@ int main(int argc, char** argv) {
     const afbench::BusiestBranch busy = afbench::busiestBranch(*db);
     std::cerr << "filial " << busy.code.toStdString() << ": " << busy.afs << " AFs\n";
     const afdesk::AfKey big = thousandItemAf(*db, busy.code);
+    const auto [copied, copies] = busiestProduct(*db, big);
 
     afbench::BenchServer server(*db);
     afbench::installWorkspaceServices(*db, server, busy.code, std::make_shared<afbench::BenchDialogs>(busy.code));
@@ -130,7 +142,10 @@ int main(int argc, char** argv) {
         w->selectTab(afdesk::WorkspaceTab::Produtos, true, true);
         (void)w->standardGrid()->grab();
         const qint64 t1 = clock.nsecsElapsed();
-        if (w->state().cdsItemAutF.recordCount() != 1000) std::cerr << "itens: " << w->state().cdsItemAutF.recordCount() << '\n';
+        if (!w->state().cdsItemAutf_Produto.locate(QStringLiteral("CDPRODUTO"), copied) ||
+            w->state().cdsItemAutF.recordCount() != copies)
+            std::cerr << "itens do produto " << copied.toStdString() << ": " << w->state().cdsItemAutF.recordCount()
+                      << " na grade, esperados " << copies << '\n';
         (warm ? cached : cold).add(ms(t1 - t0));
     }
     std::cout << "B. AF de 1000 itens em \"Produtos\" (servidor): " << cold.text() << '\n';
