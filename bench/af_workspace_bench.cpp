@@ -11,82 +11,22 @@
 #include "afdesk/core/workspace/af_loading.h"
 #include "afdesk/core/workspace/workspace_state.h"
 #include "afdesk/core/workspace/workspace_module.h"
-#include "bench/bench_server.h"
+#include "bench/workspace_bench.h"
 
-#include "host/lookup/host_database.h"
-#include "host/remote/server_access.h"
-#include "host/services/dialog_service.h"
-#include "host/services/progress.h"
-#include "host/services/screen_host.h"
-#include "host/services/session_state.h"
 #include "platform/db/sql_exec.h"
 #include "platform/kit/db_grid.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QTabWidget>
-#include <algorithm>
 #include <iostream>
 
 namespace {
 
-QString g_branch;
-
-class Dialogs : public host::DialogService {
-public:
-    void showError(const QString& t, QWidget*) override { std::cerr << "erro: " << t.toStdString() << '\n'; }
-    void showMessage(host::MessageKind, const QString& t, QWidget*) override { std::cerr << t.toStdString() << '\n'; }
-    int ask(host::MessageKind, const QString&, host::QuestionButtons, QWidget*) override { return host::kNo; }
-    int askChoice(host::MessageKind, const QString&, const QStringList&, QWidget*) override { return -1; }
-    std::optional<QString> askPassword(const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QStringList pick(const host::PickList&, QWidget*) override { return {g_branch}; }
-};
-
-class Progress : public host::ProgressService {
-protected:
-    void showAnimation(const host::ProgressState&) override {}
-    void hideAnimation() override {}
-};
-
-class Screens : public host::ScreenHost {
-public:
-    QWidget* mainWindow() override { return nullptr; }
-    void showScreen(QWidget* s) override {
-        s->resize(1280, 800);
-        s->show();
-        s->activateWindow();
-    }
-};
-
-class LookupDb : public host::HostDatabase {
-public:
-    explicit LookupDb(afdb::Database& db) : m_db(db) {}
-    QSqlDatabase database() override { return m_db.connection(); }
-    host::SqlDialect dialect() const override { return m_db.dialect(); }
-
-private:
-    afdb::Database& m_db;
-};
-
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-double ms(qint64 ns) { return double(ns) / 1e6; }
-
-struct Stats {
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    std::string text() {
-        std::sort(v.begin(), v.end());
-        return "mediana " + std::to_string(v[v.size() / 2]) + " ms (mín " + std::to_string(v.front()) + ", máx " +
-               std::to_string(v.back()) + ", n=" + std::to_string(v.size()) + ")";
-    }
-};
+using afbench::ms;
+using afbench::settle;
+using afbench::Stats;
 
 // The AF of the branch with the most items, brought to 1,000 items by copies of
 // its first item on later delivery dates.
@@ -125,27 +65,15 @@ afdesk::AfKey thousandItemAf(afdb::Database& db, const QString& branch) {
     return key;
 }
 
-bool runFilter(afdesk::LancaAutoF* w, QElapsedTimer& clock, qint64& confirmedAt, bool first) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &clock, &confirmedAt] {
-        auto* d = dynamic_cast<afdesk::FiltroAF*>(QApplication::activeModalWidget());
-        if (!d) return;
-        poll->stop();
-        poll->deleteLater();
-        auto button = [d](const char* n) { return d->findChild<QAbstractButton*>(QString::fromLatin1(n)); };
-        button("rbtCompTodos")->click();
-        button("rbtFilLista")->click();
-        if (auto* b = d->findChild<QWidget*>(QStringLiteral("btpFilial"))) static_cast<QAbstractButton*>(b)->click();
-        settle();
-        confirmedAt = clock.nsecsElapsed();
-        button("sbtConfirma")->click();
-    });
-    poll->start(5);
-    if (first) afdesk::CriaLancaAutoF();
-    else w->toolAction(afdesk::WorkspaceTool::Filtrar)->trigger();
-    do settle();
-    while (afdesk::filterState().boFilCriado || (afdesk::lancaAutoF() && afdesk::lancaAutoF()->state().flags.firstActivation));
-    return afdesk::filterState().boModalResult;
+// The AF's product with the most items, and their count: the item grid shows
+// one product's items at a time.
+std::pair<QString, int> busiestProduct(afdb::Database& db, const afdesk::AfKey& key) {
+    QSqlQuery q = afdb::exec(db.connection(),
+                             QStringLiteral("SELECT CDPRODUTO, COUNT(*) FROM ITEMAUTF WHERE CDFILDEST = :D AND CDFILLANC = "
+                                            ":L AND NRAUTOFORN = :N GROUP BY CDPRODUTO ORDER BY 2 DESC, CDPRODUTO"),
+                             {{"D", key.cdFilDest}, {"L", key.cdFilLanc}, {"N", key.nrAutoForn}});
+    if (!q.next()) throw std::runtime_error("AF without items");
+    return {q.value(0).toString(), q.value(1).toInt()};
 }
 
 }  // namespace
@@ -156,31 +84,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     auto db = afbench::openBenchDatabase(options);
     const afbench::BusiestBranch busy = afbench::busiestBranch(*db);
-    g_branch = busy.code;
     std::cerr << "filial " << busy.code.toStdString() << ": " << busy.afs << " AFs\n";
     const afdesk::AfKey big = thousandItemAf(*db, busy.code);
+    const auto [copied, copies] = busiestProduct(*db, big);
 
     afbench::BenchServer server(*db);
-    const QString token = server.connect(QStringLiteral("Cmp03900.rdmLancaAutoF"))->sessionToken();
-    const int port = server.port();
-    host::setServerAccess([port, token](host::RemoteConnection& c) {
-        c.setHost(QStringLiteral("127.0.0.1"));
-        c.setPort(port);
-        c.setSessionToken(token);
-    });
-    host::LoginInfo login;
-    login.operador = QStringLiteral("ADMIN");
-    login.nomeOperador = QStringLiteral("Administrador");
-    login.filiProc = busy.code;
-    login.nomeFiliProc = QStringLiteral("Filial");
-    login.pictures = {{0, QStringLiteral("!99.99.999;0;_")}};
-    auto session = std::make_shared<host::SessionState>(login);
-    session->setDataProcProvider([](const QString&) { return std::optional<QDate>(QDate(2024, 6, 14)); });
-    host::setSession(session);
-    host::setDialogService(std::make_shared<Dialogs>());
-    host::setProgressService(std::make_shared<Progress>());
-    host::setScreenHost(std::make_shared<Screens>());
-    host::setHostDatabase(std::make_shared<LookupDb>(*db));
+    afbench::installWorkspaceServices(*db, server, busy.code, std::make_shared<afbench::BenchDialogs>(busy.code));
 
     QElapsedTimer clock;
     clock.start();
@@ -188,7 +97,7 @@ int main(int argc, char** argv) {
     afdesk::LancaAutoF* w = nullptr;
     for (int run = 0; run < 6; ++run) {
         qint64 confirmedAt = 0;
-        if (!runFilter(w, clock, confirmedAt, run == 0)) {
+        if (!afbench::runFilter(w, clock, confirmedAt, run == 0)) {
             std::cerr << "filtro não confirmado\n";
             return 1;
         }
@@ -233,7 +142,10 @@ int main(int argc, char** argv) {
         w->selectTab(afdesk::WorkspaceTab::Produtos, true, true);
         (void)w->standardGrid()->grab();
         const qint64 t1 = clock.nsecsElapsed();
-        if (w->state().cdsItemAutF.recordCount() != 1000) std::cerr << "itens: " << w->state().cdsItemAutF.recordCount() << '\n';
+        if (!w->state().cdsItemAutf_Produto.locate(QStringLiteral("CDPRODUTO"), copied) ||
+            w->state().cdsItemAutF.recordCount() != copies)
+            std::cerr << "itens do produto " << copied.toStdString() << ": " << w->state().cdsItemAutF.recordCount()
+                      << " na grade, esperados " << copies << '\n';
         (warm ? cached : cold).add(ms(t1 - t0));
     }
     std::cout << "B. AF de 1000 itens em \"Produtos\" (servidor): " << cold.text() << '\n';
