@@ -6,6 +6,8 @@
 #include "afdesk/core/workspace/workspace_fixture.h"
 
 #include "host/data/errors.h"
+#include "host/library/business_library.h"
+#include "platform/library/af_business_library.h"
 #include "host/testing/qt_printers.h"
 #include "platform/kit/db_grid.h"
 #include "platform/kit/test_support.h"
@@ -18,6 +20,16 @@ using platform::server::modules::testing::afNumber;
 
 class ItemTest : public WorkspaceTest {
 protected:
+    // The product services are the shell's own, over the test database.
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        host::setBusinessLibrary(std::make_shared<platform::library::AfBusinessLibrary>());
+    }
+    void TearDown() override {
+        WorkspaceTest::TearDown();
+        host::setBusinessLibrary(nullptr);
+    }
+
     host::Dataset& products() { return w->state().cdsItemAutf_Produto; }
     host::Dataset& items() { return w->state().cdsItemAutF; }
     host::Dataset& list() { return w->state().cdsServAutoForne; }
