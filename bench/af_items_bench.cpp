@@ -465,6 +465,12 @@ int main(int argc, char** argv) {
         b.dialogs.lastText.clear();
         const int asked = b.dialogs.questions;
         QString refusal;
+        // Posted from the item grid, as the buyer does: every check of the grid runs.
+        if (!b.w->standardGrid()->hasFocus()) {
+            b.w->activateWindow();
+            b.w->standardGrid()->setFocus(Qt::OtherFocusReason);
+            drain();
+        }
         try {
             const qint64 t0 = b.clock.nsecsElapsed();
             type();

@@ -8,7 +8,9 @@
 #include "host/remote/server_access.h"
 #include "host/services/progress.h"
 #include "host/services/screen_host.h"
+#include "host/services/local_cache.h"
 #include "host/services/session_state.h"
+#include "platform/shell/incidence_reader.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
@@ -90,11 +92,21 @@ void installWorkspaceServices(afdb::Database& db, BenchServer& server, const QSt
     login.pictures = {{0, QStringLiteral("!99.99.999;0;_")}};
     auto session = std::make_shared<host::SessionState>(login);
     session->setDataProcProvider([](const QString&) { return std::optional<QDate>(QDate(2024, 6, 14)); });
+    // The branch's incidences copied as the shell copies them, over the lookups' connection.
+    auto cache = std::make_shared<host::LocalCache>();
+    auto lookups = std::make_shared<LookupDb>(db);
+    session->setCacheRefresher([cache, lookups](const QStringList& tables, const QStringList& keys, int mode,
+                                                const QString& code) {
+        cache->refresh(tables, keys, mode, code, [&lookups](const QString& branchCode) {
+            return shell::readEntryIncidences(lookups->database(), lookups->dialect(), branchCode);
+        });
+    });
+    host::setLocalCache(cache);
     host::setSession(session);
     host::setDialogService(std::move(dialogs));
     host::setProgressService(std::make_shared<Progress>());
     host::setScreenHost(std::make_shared<Screens>());
-    host::setHostDatabase(std::make_shared<LookupDb>(db));
+    host::setHostDatabase(lookups);
 }
 
 void settle() {
