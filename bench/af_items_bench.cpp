@@ -31,6 +31,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,13 @@ ChosenAf chooseAf(const QSqlDatabase& c, const QString& branch) {
     af.company = q.value(4).toString();
     af.firstDelivery = q.value(5).toDateTime().date();
     af.items = q.value(6).toInt();
+    // The items fall on a weekday the supplier delivers at the branch (Sunday first), as the checks require.
+    const QString pattern =
+        afdb::scalar(c, QStringLiteral("SELECT DSPERIENTR FROM FORNFILI WHERE CDFORNECED = :S AND CDFILIAL = :B"),
+                     {{"S", af.supplier}, {"B", branch}})
+            .toString();
+    if (pattern.size() == 7 && pattern.contains(QLatin1Char('S')))
+        while (pattern.at(af.firstDelivery.dayOfWeek() % 7) != QLatin1Char('S')) af.firstDelivery = af.firstDelivery.addDays(1);
     return af;
 }
 
@@ -526,6 +534,9 @@ int main(int argc, char** argv) {
             changePost.add(ms(post));
         }
     }
+    // New items of a product, not new products: the automatic product change goes up.
+    if (QAction* change = b.w->toolAction(afdesk::WorkspaceTool::MudAutProd); change && change->isChecked())
+        change->setChecked(false);
     for (int n = 0, p = 5; n < 40; ++n, p = (p + 11) % b.products().recordCount()) {
         if (!b.goToProduct(p)) continue;
         const QString code = b.product();

@@ -120,24 +120,10 @@ void ItemEntry::Impl::focusProductCode() {
 }
 
 void ItemEntry::Impl::copyItemsInto(host::Dataset& target) {
-    host::Dataset copy;
-    copy.setData(items().data());
-    copy.setFiltered(false);
+    // A copy of the items' packet: every item, whatever product the grid shows.
     target.close();
-    if (target.fieldCount() == 0) {
-        target.setData(copy.data());
-        return;
-    }
-    target.createDataset();
-    for (copy.first(); !copy.eof(); copy.next()) {
-        target.append();
-        for (int i = 0; i < target.fieldCount(); ++i) {
-            host::Field& f = target.field(i);
-            if (f.isCalculated()) continue;
-            if (const host::Field* from = copy.findField(f.name())) f.setValue(from->value());
-        }
-        target.post();
-    }
+    target.setData(items().data());
+    target.setFiltered(false);
 }
 
 bool ItemEntry::Impl::supplierNeedsOneDate() {
