@@ -203,7 +203,9 @@ bool Impl::itemKeyDown(QKeyEvent* e) {
     const bool browsing = !itemEditing();
     if (alt && e->key() == Qt::Key_PageDown && browsing) {
         switch (w.activeInnerTab()) {
-        case ProdutosTab::Imposto: w.innerPage(ProdutosTab::Imposto)->setFocus(Qt::OtherFocusReason); break;
+        case ProdutosTab::Imposto:
+            if (auto* taxes = w.innerPage(ProdutosTab::Imposto)->findChild<kit::DBGrid*>()) taxes->setFocus(Qt::OtherFocusReason);
+            break;
         case ProdutosTab::EntregaBaixa:
             if (dbeQTEFETENTRAF && dbeQTEFETENTRAF->isEnabled()) dbeQTEFETENTRAF->setFocus(Qt::OtherFocusReason);
             break;

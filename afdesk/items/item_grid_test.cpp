@@ -7,6 +7,9 @@
 #include "platform/kit/masked_line_edit.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 namespace afdesk::testing {
 namespace {
@@ -153,6 +156,24 @@ TEST_P(ItemGridTest, TheReasonButtonSaysHowTheItemGotItsBrandAndPrice) {
         itemGrid()->onEditButtonClick(itemGrid()->columnOf(QStringLiteral("IDMOTPRESCAF")));
         EXPECT_EQ(services->dialogs.messages(), QStringList{c.shown});
     }
+}
+
+TEST_P(ItemGridTest, LeavingTheTaxesTabPostsTheTaxBeingTyped) {
+    openOnProducts();
+    QTabWidget* lower = w->state().pgcProdutos;
+    lower->setCurrentIndex(int(ProdutosTab::Imposto));
+    host::Dataset& taxes = w->state().cdsImpostoAF;
+    ASSERT_FALSE(taxes.isEmpty());
+    taxes.edit();
+    taxes.field(QStringLiteral("VRALIQITMAF")).setAsFloat(12);
+    QTabBar* bar = lower->tabBar();
+    ASSERT_TRUE(bar->isTabEnabled(int(ProdutosTab::Observacao)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(ProdutosTab::Observacao)).center());
+    kittest::settle();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+    EXPECT_EQ(lower->currentIndex(), int(ProdutosTab::Observacao));
+    EXPECT_EQ(taxes.state(), host::DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(taxes.field(QStringLiteral("VRALIQITMAF")).asFloat(), 12);
 }
 
 AFDB_INSTANTIATE_ON_ENGINES(ItemGridTest);

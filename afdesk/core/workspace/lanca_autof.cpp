@@ -376,8 +376,23 @@ void LancaAutoF::buildTabs() {
 
     connect(ws.pgcPadrao, &QTabWidget::currentChanged, this, [this](int index) { tabBarChanged(index); });
     connect(ws.pgcPadrao->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) { tabBarClicked(index); });
-    connect(ws.pgcProdutos, &QTabWidget::currentChanged, this,
-            [this] { kit::guard(this, [this] { loadTaxesForInnerTab(*this); }); });
+    // An inner tab is left like a tab: its row is posted first, and a refusal keeps it.
+    connect(ws.pgcProdutos->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        WorkspaceState& s = *m_state;
+        if (index < 0 || index == s.pgcProdutos->currentIndex() || !s.pgcProdutos->isTabEnabled(index)) return;
+        m_innerClickRefused = !kit::guard(this, [&] { leaveInnerTab(*this, activeInnerTab()); });
+        QTimer::singleShot(0, this, [this] { m_innerClickRefused = false; });
+    });
+    connect(ws.pgcProdutos, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_selectingInner || index < 0) return;
+        if (std::exchange(m_innerClickRefused, false)) {
+            const QScopedValueRollback selecting(m_selectingInner, true);
+            m_state->pgcProdutos->setCurrentIndex(m_shownInner);
+            return;
+        }
+        m_shownInner = index;
+        kit::guard(this, [this] { loadTaxesForInnerTab(*this); });
+    });
 }
 
 void LancaAutoF::buildMenus() {

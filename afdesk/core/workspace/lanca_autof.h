@@ -152,6 +152,9 @@ private:
     int m_shownTab = 0;       // the tab shown before the current change
     bool m_selecting = false;  // a change made from code is under way
     bool m_userChange = false;
+    int m_shownInner = 0;               // the inner tab of "Produtos" shown before the current change
+    bool m_selectingInner = false;      // an inner change made from code to undo a refused one
+    bool m_innerClickRefused = false;   // the inner tab clicked away from refused to post its row
     bool m_clickLeft = false;     // a click already left the shown tab before the bar switched
     bool m_clickRefused = false;  // ... and that tab refused to be left
     QPointer<QMdiSubWindow> m_frame;

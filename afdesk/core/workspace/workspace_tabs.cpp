@@ -176,10 +176,17 @@ void settleTab(LancaAutoF& w, WorkspaceTab tab) {
     }
 }
 
+void leaveInnerTab(LancaAutoF& w, ProdutosTab tab) {
+    auto& ws = w.state();
+    if (tab == ProdutosTab::Imposto) post(ws.dtsImpostoAF);
+    else post(ws.dtsPadrao);
+}
+
 void innerTabMenuItem(LancaAutoF& w, ProdutosTab inner) {
     auto& ws = w.state();
     if (!w.isTabEnabled(WorkspaceTab::Produtos) || !ws.pgcProdutos->isTabEnabled(int(inner))) return;
     if (!w.selectTab(WorkspaceTab::Produtos, false)) return;
+    if (w.activeInnerTab() != inner) leaveInnerTab(w, w.activeInnerTab());
     // The inner tab's own change handling runs with the bar's change (the taxes it shows).
     ws.pgcProdutos->setCurrentIndex(int(inner));
     switch (inner) {

@@ -33,6 +33,9 @@ void tabMenuItem(LancaAutoF& w, WorkspaceTab tab);
 // An inner tab's menu item: "Produtos" active (without the tab-change
 // handling), the inner tab selected and its control focused.
 void innerTabMenuItem(LancaAutoF& w, ProdutosTab inner);
+// Leaving an inner tab of "Produtos" posts its row: the taxes from "Imposto",
+// the item from the other two. Throws when the post is refused.
+void leaveInnerTab(LancaAutoF& w, ProdutosTab tab);
 
 // The per-branch state read again when the branch changes: the volume column,
 // the read-only group, the permissions and the company of the session branch.
