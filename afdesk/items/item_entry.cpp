@@ -67,6 +67,7 @@ ItemRowFacts ItemEntry::Impl::rowFacts() {
     f.consolidatedInto = s.row.CDFILDESTCON;
     f.launchKind = s.row.IDTIPOLANCAF;
     f.afSeparated = s.row.IDITMSEPARADO;
+    f.afExpired = s.row.IDAFEXPIRADA.trimmed() == QLatin1String("S");
     f.readOnlyGroup = s.readOnlyGroup;
     f.mayChangeAutomatic = s.permissions.ALAF;
     f.reasoned = isReasonedItem(itemText("IDMOTPRESCAF"));
@@ -171,6 +172,14 @@ void ItemEntry::followProduct() {
     if (items.filtered() && items.filter() == filter) return;
     items.setFilter(filter);
     items.setFiltered(true);
+}
+
+void ItemEntry::shown(bool startProduct) {
+    followProduct();
+    d->productBaixarRule();
+    host::Dataset& products = d->products();
+    if (startProduct && products.state() == host::DatasetState::Browse && products.isEmpty()) insertProduct();
+    else if (startProduct && !products.active()) insertProduct();
 }
 
 void ItemEntry::insertProduct() {

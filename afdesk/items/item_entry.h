@@ -29,6 +29,9 @@ public:
 
     // Shows the items of the current product (all of them while there is none).
     void followProduct();
+    // "Produtos" shown: the product row's handling runs; `startProduct` (a new
+    // AF being completed) inserts its first product when it has none.
+    void shown(bool startProduct);
 
     // --- The tools on "Produtos" ----------------------------------------------------------
     void insertProduct();  // "Incluir" with the focus in the product grid

@@ -361,12 +361,7 @@ void Impl::filterTaxesToItem() {
 
 void Impl::loadChargesIfNeeded() {
     if (w.dataset(AfPart::ChargeDates).active()) return;
-    if (list().isEmpty() || listText("NRAUTOFORN").isEmpty()) {
-        // A new AF has no charges on the server yet.
-        w.dataset(AfPart::ChargeDates).createDataset();
-        if (!w.dataset(AfPart::Charges).active()) w.dataset(AfPart::Charges).createDataset();
-        return;
-    }
+    // A new AF's key finds nothing on the server: its tables come back empty, with their fields.
     w.loadPart(AfPart::ChargeDates, QStringLiteral("Get_Encargo"));
     w.loadPart(AfPart::Charges, QStringLiteral("Get_Encargo"));
 }

@@ -71,8 +71,10 @@ ColumnButtons scrollButtons(const ItemRowFacts& f, bool inserting) {
 }
 
 bool baixarEnabled(const ItemRowFacts& f, bool itemsBrowsing, bool itemsEmpty, bool afChangedSinceClosed) {
+    // The toolbar's rule for the same button also wants the AF neither consolidated nor expired.
     return !isAnyOf(f.itemSettlement, {"2", "3"}) && !isAnyOf(f.afSettlement, {"4", "5"}) && itemsBrowsing &&
-           !itemsEmpty && !afChangedSinceClosed && !is(f.afSeparated, "S");
+           !itemsEmpty && !afChangedSinceClosed && !is(f.afSeparated, "S") && f.consolidatedInto.trimmed().isEmpty() &&
+           !f.afExpired;
 }
 
 bool productBaixarEnabled(const ItemRowFacts& f, const QString& logisticKind, bool itemsBrowsing, bool itemsEmpty,

@@ -16,6 +16,7 @@ struct ItemRowFacts {
     QString consolidatedInto;  // the list row's CDFILDESTCON
     QString launchKind;        // the list row's IDTIPOLANCAF
     QString afSeparated;       // the list row's IDITMSEPARADO
+    bool afExpired = false;    // the list row's IDAFEXPIRADA is "S"
     bool readOnlyGroup = false;       // the operator is in the branch's read-only group
     bool mayChangeAutomatic = false;  // ALAF
     bool reasoned = false;            // the item's brand and price came from the best-price search

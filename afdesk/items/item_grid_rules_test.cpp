@@ -117,6 +117,8 @@ TEST(ItemGridRules, ButtonsAndTheManualReceipt) {
     EXPECT_FALSE(baixarEnabled(openItem(), false, false, false));
     EXPECT_FALSE(baixarEnabled(openItem(), true, true, false));
     EXPECT_FALSE(baixarEnabled(openItem(), true, false, true));  // changed since it was last closed
+    EXPECT_FALSE(baixarEnabled(facts([](auto& f) { f.consolidatedInto = "0001"; }), true, false, false));
+    EXPECT_FALSE(baixarEnabled(facts([](auto& f) { f.afExpired = true; }), true, false, false));
 }
 
 TEST(ItemGridRules, TheProductGridsOwnRules) {

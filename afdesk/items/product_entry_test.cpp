@@ -4,7 +4,9 @@
 #include "afdesk/items/item_fixture.h"
 
 #include "afdesk/items/item_entry.h"
+#include "afdesk/core/header/header_entry.h"
 
+#include "host/services/consiste.h"
 #include "host/services/dialog_service.h"
 #include "platform/kit/guard.h"
 
@@ -153,6 +155,78 @@ TEST_P(ProductEntryTest, DeletingTheLastItemOfADateRemovesThatChargeDate) {
     EXPECT_EQ(items().recordCount(), 1);
     EXPECT_EQ(dates.recordCount(), 1);
     EXPECT_EQ(dates.field(QStringLiteral("DTPROGENTAF")).value(), date(day(20)));
+}
+
+TEST_P(ProductEntryTest, ANewAfGoesFromItsHeaderToItsFirstProductAndItem) {
+    const QString document = host::CompletaCNPJ(QStringLiteral("112223330001"));
+    sql(QStringLiteral("INSERT INTO FORNECEDOR (CDFORNECED, IDTPIJURFORN, NRINSJURFORN, NMRAZSOCFORN, IDSITUCADA, "
+                       "CDTIPCOB, CDFORMPGTO) VALUES ('000000000000000000201', 'J', '%1', 'Distribuidora Boa Ltda', "
+                       "'A', '01', '01')")
+            .arg(document));
+    open(true);
+    ASSERT_NE(w, nullptr);
+    gotoBranch(world.branch);
+    w->selectTab(WorkspaceTab::DadosAF);
+    kittest::settle();
+    host::Dataset& header = w->state().cdsAutoForne;
+    if (header.active()) header.emptyDataset();
+    else header.createDataset();
+    header.insert();
+    kittest::settle();
+    header.field(QStringLiteral("CDOPERADOR")).setAsString(world.buyer);
+    header.field(QStringLiteral("NRINSJURFORN")).setAsString(document);
+    kittest::focus(w->findChild<QWidget*>(QStringLiteral("dbeCDCob")));
+    ASSERT_TRUE(kit::guard(w, [&] { header.post(); })) << errors().join("; ").toStdString();
+    ASSERT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+
+    clickTab(WorkspaceTab::Produtos);
+    ASSERT_EQ(products().state(), host::DatasetState::Insert);  // its first product, waiting for its code
+    EXPECT_TRUE(productGrid()->hasFocus() || productGrid()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(productGrid()->selectedField()->name(), QStringLiteral("CDARVPROD"));
+    products().field(QStringLiteral("CDARVPROD")).setAsString(world.productTree);
+    ASSERT_TRUE(postProduct()) << errors().join("; ").toStdString();
+    ASSERT_EQ(items().state(), host::DatasetState::Insert);
+    EXPECT_EQ(items().field(QStringLiteral("DTPROGENTAF")).value(), date(day(15)));  // today: nothing remembered yet
+    fillValid(day(15));
+    ASSERT_TRUE(post()) << errors().join("; ").toStdString();
+    EXPECT_EQ(items().recordCount(), 1);
+    EXPECT_EQ(items().field(QStringLiteral("CDFILDEST")).asString(), world.branch);  // the AF's key from its header
+}
+
+TEST_P(ProductEntryTest, AnAfWithoutItemsSpeaksOfItsMissingProduct) {
+    sql(QStringLiteral("DELETE FROM IMPITMAF"));
+    sql(QStringLiteral("DELETE FROM ITEMAUTF"));
+    openOnProducts();
+    ASSERT_TRUE(items().isEmpty());
+    kittest::focus(productGrid());
+    EXPECT_FALSE(kit::guard(w, [this] { w->state().items->vd_Af_Sem_Item(); }));
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Produto deve ser informado.")});
+    EXPECT_EQ(products().state(), host::DatasetState::Insert);
+}
+
+TEST_P(ProductEntryTest, TheProductCodeColumnShowsTheNameUnlessTyped) {
+    openOnProducts();
+    kit::GridCell cell;
+    cell.dataset = &products();
+    cell.row = products().currentViewRow();
+    cell.field = &products().field(QStringLiteral("CDARVPROD"));
+    cell.text = QStringLiteral(" 0102003 ");
+    productGrid()->onDrawColumnCell(cell);
+    EXPECT_EQ(cell.text, QStringLiteral("Arroz 5 kg"));
+}
+
+TEST_P(ProductEntryTest, TheProductLookupFillsTheNewRow) {
+    addCatalogueProduct(QStringLiteral("0000000099"), QStringLiteral("0102009"), QStringLiteral("Feijão 1 kg"));
+    openOnProducts();
+    typeProduct(QString());
+    services->dialogs.choose({QStringLiteral("1")}, QStringLiteral("Produto"));
+    productGrid()->onEditButtonClick(productGrid()->columnOf(QStringLiteral("CDARVPROD")));
+    ASSERT_EQ(services->dialogs.pickLists().size(), 1u);
+    const host::PickList list = services->dialogs.pickLists()[0];
+    ASSERT_FALSE(list.rows.empty());
+    EXPECT_FALSE(products().field(QStringLiteral("CDPRODUTO")).asString().isEmpty());
+    EXPECT_FALSE(products().field(QStringLiteral("NMPRODUTO")).asString().isEmpty());
+    EXPECT_EQ(products().state(), host::DatasetState::Insert);
 }
 
 AFDB_INSTANTIATE_ON_ENGINES(ProductEntryTest);

@@ -391,6 +391,32 @@ TEST_P(HeaderChecksTest, BuyerOfAnotherOperatorNeedsTheRelationAndMaybeThePasswo
     }
 }
 
+// With the focus in the buyer box and the buyer not confirmed, the post runs
+// the buyer's check only: the supplier's waits until the buyer is confirmed.
+TEST_P(HeaderChecksTest, AnUnconfirmedBuyerHoldsTheOtherChecksBack) {
+    afdb::exec(connection(), QStringLiteral("UPDATE COMPROPER SET IDAFCMPOPER = 'S', IDEXSENHCMPOPER = 'S'"));
+    struct Case {
+        const char* confirmation;  // IdSenhaComp when the post runs
+        QStringList errors;
+    } cases[] = {
+        {"", {}},  // not asked yet: the buyer passes, nothing else is checked
+        {"S", {QStringLiteral("Fornecedor deve ser informado.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirmation);
+        openOnHeader();
+        loginAs(world.operatorCode);
+        startInsert();
+        typeInto("dbeCDComp", world.buyer);
+        w->state().header->IdSenhaComp = QString::fromLatin1(c.confirmation);
+        post();
+        EXPECT_TRUE(services->dialogs.errorsAre(c.errors)) << services->dialogs.errors().join("; ").toStdString();
+        services->dialogs.clearShown();
+        discardWorkspace();
+        loginAs(world.buyer);
+    }
+}
+
 TEST_P(HeaderChecksTest, OperatorRightsOverTheAfsBuyer) {
     afdb::testing::insertRow(connection(), "OPERADOR",
                              {{"CDOPERADOR", "OPERADOR2"}, {"NMOPERADOR", "Operador Dois"}, {"IDOPERATIVO", "A"}});

@@ -1,4 +1,5 @@
 #include "afdesk/core/workspace/workspace_startup.h"
+#include "afdesk/core/workspace/tool_reactions.h"
 
 #include "afdesk/core/filter/filtro_af.h"
 #include "afdesk/core/model/af_datasets.h"
@@ -113,7 +114,7 @@ void firstActivation(LancaAutoF& w) {
     enableTabs(w);
     if (confirmed) {
         ws.flags.permissions = loadPermissions(ws.queries, host::session().Operador());
-        w.updateTools();
+        headerStateChanged(w);  // the tabs and tools by the header's state
         if (!hasRows(ws.cdsFilialDest) || !hasRows(ws.cdsServAutoForne)) w.selectTab(WorkspaceTab::FilialDest, false);
         if (hasRows(ws.cdsParamFilial)) {
             ws.flags.showVolumeColumn = textOf(ws.cdsParamFilial, "IDUTQTDEVOLU") == QLatin1String("S");
@@ -189,7 +190,7 @@ void afterFilter(LancaAutoF& w, bool confirmed) {
     }
     if (!hasRows(ws.cdsFilialDest) || !hasRows(ws.cdsServAutoForne)) w.selectTab(WorkspaceTab::FilialDest, false);
     enableTabs(w);
-    w.updateTools();
+    headerStateChanged(w);  // the tabs and tools by the header's state
     tabChanged(w, false);
 }
 

@@ -95,10 +95,22 @@ TEST_P(WorkspaceStartupTest, FilterWithoutMatchesKeepsTheListTabsOffAndShowsFili
     open(true);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->state().cdsFilialDest.isEmpty());
-    // "Encargo" also needs an AF in the list (the tool recomputation's rule).
-    EXPECT_EQ(tabStates(), QStringLiteral("00111101"));
+    // The header's state change runs after the filter: every tab of the list's AF needs an AF.
+    EXPECT_EQ(tabStates(), QStringLiteral("00000000"));
     EXPECT_EQ(menuStates(), tabStates());
     EXPECT_EQ(w->activeTab(), WorkspaceTab::FilialDest);
+}
+
+TEST_P(WorkspaceStartupTest, FiltrarThatFindsNothingTurnsTheAfTabsOff) {
+    open(true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(tabStates().left(7), QStringLiteral("1111111"));
+    sql("UPDATE AUTOFORNE SET CDOPERADOR = 'OPERADOR1'");
+    filtrar([](QWidget* d) { pressDialogButton(d, "sbtConfirma"); });
+    EXPECT_EQ(tabStates(), QStringLiteral("00000000"));
+    EXPECT_EQ(menuStates(), tabStates());
+    EXPECT_EQ(w->activeTab(), WorkspaceTab::FilialDest);
+    EXPECT_FALSE(w->isTabVisible(WorkspaceTab::Justificativa));
 }
 
 TEST_P(WorkspaceStartupTest, OpeningTwiceShowsTheSameScreenWithoutASecondFilterRun) {

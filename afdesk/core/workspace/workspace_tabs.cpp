@@ -1,6 +1,7 @@
 #include "afdesk/core/workspace/workspace_tabs.h"
 
 #include "afdesk/core/filter/filtro_af.h"
+#include "afdesk/core/header/header_entry.h"
 #include "afdesk/core/model/af_key.h"
 #include "afdesk/core/workspace/af_loading.h"
 #include "afdesk/core/workspace/workspace_state.h"
@@ -8,6 +9,7 @@
 #include "afdesk/core/workspace/bound_controls.h"
 #include "afdesk/core/workspace/standard_tools.h"
 #include "afdesk/core/workspace/tool_reactions.h"
+#include "afdesk/items/item_entry.h"
 #include "afdesk/core/workspace/workspace_startup.h"
 
 #include "host/services/session.h"
@@ -169,6 +171,8 @@ void settleTab(LancaAutoF& w, WorkspaceTab tab) {
     case WorkspaceTab::Produtos:
         focusIfPossible(ws.dbgProdutos);
         w.Habilita_Ferramentas(Source::ItemProducts);
+        // The product row's handling; a new AF whose header was posted starts its first product.
+        ws.items->shown(ws.header && ws.header->headerTag() == 99);
         break;
     case WorkspaceTab::Justificativa: w.Habilita_Ferramentas(Source::Movements); break;
     case WorkspaceTab::Encargo: w.Habilita_Ferramentas(Source::Charges); break;
