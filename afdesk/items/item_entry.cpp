@@ -156,6 +156,14 @@ void ItemEntry::bindEvents() {
     };
     d->w.dataSource(AfPart::ItemProducts).onDataChange.add(follow);
     d->w.dataSource(AfPart::Items).onDataChange.add(follow);
+    // Another current item (a scroll, a refilter, a reload): its rules and taxes follow.
+    d->w.dataSource(AfPart::Items).onDataChange.add([this](kit::DataSource&, host::Field* f) {
+        if (!f && d->items().tag() != 99) d->applyScrollRules();
+    });
+    // Taxes loaded afresh show the current item's only.
+    d->w.dataSource(AfPart::Taxes).onDataChange.add([this](kit::DataSource&, host::Field* f) {
+        if (!f && d->items().tag() != 99) d->filterTaxesToItem();
+    });
 }
 
 void ItemEntry::followProduct() {

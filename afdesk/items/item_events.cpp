@@ -73,9 +73,7 @@ void Impl::bindItemEvents() {
     it.afterCancel.add([this](host::Dataset&) { itemAfterCancel(); });
     it.beforeDelete.add([this](host::Dataset&) { itemBeforeDelete(); });
     it.afterDelete.add([this](host::Dataset&) { itemAfterDelete(); });
-    it.afterScroll.add([this](host::Dataset&) {
-        if (!itemsBusy()) applyScrollRules();
-    });
+    // The rules as the cursor moves run on the data source's record change (item_entry.cpp).
 }
 
 // The host refreshes its copy of the destination branch's incidences once while the workspace is open.

@@ -143,6 +143,20 @@ TEST_P(ProductEntryTest, DeletingAProductDeletesItsItemsTheirTaxesAndTheDatesNoO
     EXPECT_TRUE(list().editing());
 }
 
+TEST_P(ProductEntryTest, TheTaxGridShowsTheCurrentItemsTaxes) {
+    addSecondProductToAf();
+    openOnProducts();
+    w->state().pgcProdutos->setCurrentIndex(int(ProdutosTab::Imposto));
+    kittest::settle();
+    host::Dataset& taxes = w->state().cdsImpostoAF;
+    for (products().first(); !products().eof(); products().next()) {
+        const QString product = products().field(QStringLiteral("CDPRODUTO")).asString();
+        SCOPED_TRACE(product.toStdString());
+        ASSERT_EQ(taxes.recordCount(), 1) << taxes.filter().toStdString();
+        EXPECT_EQ(taxes.field(QStringLiteral("CDPRODUTO")).asString(), product);
+    }
+}
+
 TEST_P(ProductEntryTest, DeletingTheLastItemOfADateRemovesThatChargeDate) {
     openOnProducts();
     startItem();
