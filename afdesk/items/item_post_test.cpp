@@ -26,6 +26,9 @@ TEST_P(ItemPostTest, ANewItemStartsWithItsProductTheRememberedDateAndTheSupplier
     EXPECT_EQ(items().field(QStringLiteral("DTPROGENTAF")).value(), date(day(20)));
     EXPECT_DOUBLE_EQ(items().field(QStringLiteral("VRPERDESAF")).asFloat(), 2.5);
     EXPECT_EQ(currentColumn(), QStringLiteral("DTPROGENTAF"));
+    // While it is typed, its taxes and its receipt wait.
+    EXPECT_FALSE(w->isInnerTabEnabled(ProdutosTab::Imposto));
+    EXPECT_FALSE(w->isInnerTabEnabled(ProdutosTab::EntregaBaixa));
     // The AF is being edited, and the host refreshed the branch's incidences once.
     EXPECT_TRUE(list().editing());
     items().cancel();
