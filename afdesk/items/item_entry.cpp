@@ -57,19 +57,20 @@ QString ItemEntry::Impl::branchSetting(const char* field) {
 }
 
 ItemRowFacts ItemEntry::Impl::rowFacts() {
-    const ToolSnapshot s = w.snapshot(Source::Items);
+    const AfRowCodes row = rowCodesOf(list());
+    const WorkspaceSite::Standing standing = w.standing();
     ItemRowFacts f;
-    const bool hasItem = items().active() && !items().isEmpty();
-    f.itemSettlement = hasItem || itemInserting() ? itemText("IDBAIXITMAF") : QString();
-    f.itemSeparated = hasItem || itemInserting() ? itemText("IDITMSEPARADO") : QString();
-    f.afSettlement = s.row.IDBAIXAAF;
-    f.afExitSettlement = s.row.IDBAIXAFSAI;
-    f.consolidatedInto = s.row.CDFILDESTCON;
-    f.launchKind = s.row.IDTIPOLANCAF;
-    f.afSeparated = s.row.IDITMSEPARADO;
-    f.afExpired = s.row.IDAFEXPIRADA.trimmed() == QLatin1String("S");
-    f.readOnlyGroup = s.readOnlyGroup;
-    f.mayChangeAutomatic = s.permissions.ALAF;
+    const bool hasItem = items().active() && (!items().isEmpty() || itemInserting());
+    f.itemSettlement = hasItem ? itemText("IDBAIXITMAF") : QString();
+    f.itemSeparated = hasItem ? itemText("IDITMSEPARADO") : QString();
+    f.afSettlement = row.IDBAIXAAF;
+    f.afExitSettlement = row.IDBAIXAFSAI;
+    f.consolidatedInto = row.CDFILDESTCON;
+    f.launchKind = row.IDTIPOLANCAF;
+    f.afSeparated = row.IDITMSEPARADO;
+    f.afExpired = row.IDAFEXPIRADA.trimmed() == QLatin1String("S");
+    f.readOnlyGroup = standing.readOnlyGroup;
+    f.mayChangeAutomatic = standing.permissions.ALAF;
     f.reasoned = isReasonedItem(itemText("IDMOTPRESCAF"));
     f.branchLocksPrices = branchSetting("IDCARPRECLAF") == QLatin1String("S");
     f.priceUnlocked = !priceUnlock.isEmpty();

@@ -168,6 +168,7 @@ struct ItemEntry::Impl {
     void reasonBox();
     void applyScrollRules();
     void applyPriceLock();
+    void applyPriceLock(const ItemRowFacts& f);
 
     // --- Lower tabs (item_lower_tabs.cpp) ---------------------------------------------
     void buildLowerTabs();

@@ -231,7 +231,7 @@ void Impl::itemBeforePost() {
     }
     // 11. A zero quantity deletes the item: with the permission, never the last one, and asked first.
     int productRows = products().active() ? products().recordCount() : 0;
-    const ZeroQuantity zero = zeroQuantity(fieldNumber(it, "QTPROGENTAF"), w.snapshot(Source::Items).permissions.EXAF,
+    const ZeroQuantity zero = zeroQuantity(fieldNumber(it, "QTPROGENTAF"), w.standing().permissions.EXAF,
                                            it.recordCount(), productRows);
     check(zeroQuantityRefusal(zero));
     if (zero == ZeroQuantity::AskFirst &&
@@ -269,7 +269,7 @@ void Impl::itemAfterPost() {
     if (dateChanged) IncideProd_AF();
     if (!itemsBusy()) {
         Baixa_AF();
-        if (w.snapshot(Source::Items).logisticBranch) Baixa_AF_Saida();
+        if (w.standing().logisticBranches) Baixa_AF_Saida();
     }
     if (!dateChanged) return;
 
@@ -335,7 +335,7 @@ void Impl::itemAfterDelete() {
     if (l.active() && l.state() == DatasetState::Browse && !l.isEmpty()) l.edit();
     w.setCloseMarker(true);
     Baixa_AF();
-    if (w.snapshot(Source::Items).logisticBranch) Baixa_AF_Saida();
+    if (w.standing().logisticBranches) Baixa_AF_Saida();
     priceListCheckPending = false;
     dropUnusedChargeDates();
 }

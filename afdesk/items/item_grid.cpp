@@ -191,9 +191,13 @@ void Impl::itemColumnExit(ItemColumn column) {
 }
 
 void Impl::applyPriceLock() {
+    if (items().active()) applyPriceLock(rowFacts());
+}
+
+void Impl::applyPriceLock(const ItemRowFacts& f) {
     kit::DBGrid& grid = itemGrid();
     const int price = grid.columnOf(QStringLiteral("VRPREUNIAF"));
-    if (price >= 0 && items().active()) grid.setColumnReadOnly(price, priceLocked(rowFacts()));
+    if (price >= 0) grid.setColumnReadOnly(price, priceLocked(f));
 }
 
 bool Impl::itemKeyDown(QKeyEvent* e) {
@@ -282,7 +286,7 @@ void Impl::applyScrollRules() {
     setButton(grid, "CDSEGMARCA", buttons.secondBrand);
     setButton(grid, "VRPREUNIAF", buttons.price);
     setButton(productGrid(), "CDARVPROD", false);
-    applyPriceLock();
+    applyPriceLock(f);
 }
 
 }  // namespace afdesk

@@ -132,7 +132,7 @@ void Impl::productAfterDelete() {
     host::Dataset& l = list();
     if (l.active() && l.state() == DatasetState::Browse && !l.isEmpty()) l.edit();
     Baixa_AF();
-    if (w.snapshot(Source::ItemProducts).logisticBranch) Baixa_AF_Saida();
+    if (w.standing().logisticBranches) Baixa_AF_Saida();
     priceListCheckPending = false;
 }
 
@@ -140,10 +140,9 @@ void Impl::productAfterDelete() {
 void Impl::productBaixarRule() {
     auto* baixar = w.innerPage(ProdutosTab::EntregaBaixa)->findChild<QPushButton*>(QStringLiteral("btbBaixar"));
     if (!baixar) return;
-    const ToolSnapshot s = w.snapshot(Source::ItemProducts);
     const bool itemsBrowsing = items().active() && items().state() == DatasetState::Browse;
-    baixar->setEnabled(productBaixarEnabled(rowFacts(), s.row.IDAFOPERLOG, itemsBrowsing,
-                                            !items().active() || items().isEmpty(), s.closeAFChanged));
+    baixar->setEnabled(productBaixarEnabled(rowFacts(), rowCodesOf(list()).IDAFOPERLOG, itemsBrowsing,
+                                            !items().active() || items().isEmpty(), w.closeMarker()));
 }
 
 void Impl::applyProductState() {
@@ -154,7 +153,7 @@ void Impl::applyProductState() {
     const int code = grid.columnOf(kTree);
     const int lista = grid.columnOf(QStringLiteral("LISTA"));
     const bool offered = productInserting() &&
-                         productLookupOffered(headerText("IDBAIXAAF"), w.snapshot(Source::ItemProducts).readOnlyGroup,
+                         productLookupOffered(headerText("IDBAIXAAF"), w.standing().readOnlyGroup,
                                               listText("IDITMSEPARADO"));
     if (code >= 0) grid.setColumnButton(code, offered);
     if (lista >= 0) grid.setColumnButton(lista, productInserting());
@@ -210,9 +209,10 @@ void Impl::productColumnExit() {
 
 bool Impl::productKeyDown(QKeyEvent* e) {
     const bool ctrlDelete = e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier);
-    const ToolSnapshot s = w.snapshot(Source::ItemProducts);
-    const bool automaticLocked = s.row.IDTIPOLANCAF == QLatin1String("A") && !s.permissions.ALAF;
-    if (ctrlDelete && automaticLocked && s.row.IDITMSEPARADO == QLatin1String("S")) return true;
+    const AfRowCodes row = rowCodesOf(list());
+    const Permissions rights = w.standing().permissions;
+    const bool automaticLocked = row.IDTIPOLANCAF == QLatin1String("A") && !rights.ALAF;
+    if (ctrlDelete && automaticLocked && row.IDITMSEPARADO == QLatin1String("S")) return true;
     if (e->key() == Qt::Key_PageDown && (e->modifiers() & Qt::AltModifier) && !productEditing()) {
         kit::DBGrid& items = itemGrid();
         if (items.isEnabled() && items.isVisible()) items.setFocus(Qt::OtherFocusReason);
@@ -221,9 +221,9 @@ bool Impl::productKeyDown(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && productInserting() &&
         !fieldText(products(), "CDPRODUTO").isEmpty())
         return true;
-    const QString settlement = s.row.IDBAIXAAF;
+    const QString settlement = row.IDBAIXAAF;
     if (ctrlDelete && !(settlement.isEmpty() || settlement == QLatin1String("1") || settlement == QLatin1String("7")) &&
-        (s.row.IDTIPOLANCAF != QLatin1String("A") || s.permissions.ALAF))
+        (row.IDTIPOLANCAF != QLatin1String("A") || rights.ALAF))
         return true;
     return false;
 }

@@ -113,6 +113,7 @@ void DBGrid::setColumnReadOnly(int index, bool readOnly) {
 
 void DBGrid::setColumnButton(int index, bool ellipsis) {
     if (index < 0 || index >= int(columns().size())) return;
+    if (m_model->columnRef(index).ellipsisButton == ellipsis) return;  // rules set it on every move: repaint only a change
     m_model->columnRef(index).ellipsisButton = ellipsis;
     viewport()->update();
 }

@@ -205,6 +205,13 @@ bool LancaAutoF::enteringNewAf() const { return m_state->flags.boIncluiAF; }
 
 void LancaAutoF::setCloseMarker(bool changed) { m_state->flags.fechaAFTag = changed ? 99 : 0; }
 
+bool LancaAutoF::closeMarker() const { return m_state->flags.fechaAFTag == 99; }
+
+WorkspaceSite::Standing LancaAutoF::standing() const {
+    const WorkspaceFlags& f = m_state->flags;
+    return Standing{f.permissions, f.readOnlyGroup, f.logisticBranches};
+}
+
 host::RemoteConnection& LancaAutoF::server() { return m_state->netLancaAutoF; }
 
 PaymentTerms& LancaAutoF::paymentTerms() { return *m_state->terms; }

@@ -95,6 +95,8 @@ public:
     void takeBranchParameters(const QString& branch) override;
     bool enteringNewAf() const override;
     void setCloseMarker(bool changed) override;
+    bool closeMarker() const override;
+    Standing standing() const override;
     void showList() override;
     bool toolEnabled(WorkspaceTool tool) const override;
     ToolSnapshot snapshot(Source source) const override;

@@ -6,6 +6,7 @@
 // reactions it adds to its datasets' events; it reaches the others only here.
 #include "afdesk/core/model/af_parts.h"
 #include "afdesk/core/tools/workspace_tool.h"
+#include "afdesk/core/workspace/permissions.h"
 
 #include <functional>
 
@@ -62,6 +63,15 @@ public:
     virtual bool enteringNewAf() const = 0;
     // The close tool's marker: the next confirmation closes the AF.
     virtual void setCloseMarker(bool changed) = 0;
+    virtual bool closeMarker() const = 0;
+
+    // What the operator may do in the list's branch, read at its change (cheap to ask).
+    struct Standing {
+        Permissions permissions;
+        bool readOnlyGroup = false;     // member of the branch's read-only group
+        bool logisticBranches = false;  // a logistic-operator branch exists
+    };
+    virtual Standing standing() const = 0;
 
     // A total receipt is being applied (its tool carries a marker), or any receipt runs.
     virtual bool totalReceiptRunning() const = 0;
