@@ -7,7 +7,12 @@
 #include "afdesk/items/item_entry.h"
 
 #include "host/services/dialog_service.h"
+#include "platform/kit/guard.h"
+#include "platform/kit/masked_line_edit.h"
 #include "host/testing/test_session.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QTabWidget>
 
 namespace afdesk::testing {
 namespace {
@@ -301,6 +306,80 @@ TEST_P(ItemPostTest, OverHttpTheChecksAskTheSameServer) {
     services->dialogs.clearShown();
     items().field(QStringLiteral("DTPROGENTAF")).setValue(date(day(25)));
     EXPECT_TRUE(post()) << errors().join("; ").toStdString();
+}
+
+TEST_P(ItemPostTest, AnIssuedAfsItemsAreChangedAndDeletedOnlyWithinTheAlterationLimit) {
+    // The central's limit: ten days from the 15th, so the item of the 20th is out of reach.
+    sql(QStringLiteral("INSERT INTO PARASUPRI (CDFILIAL, NRDIALIMALTAF, DTBASELIMALTAF) VALUES ('%1', '10', "
+                       "'2024-03-15 00:00:00')")
+            .arg(world.central));
+    const QString message = QStringLiteral("Alteração realizada fora do limite de dias para alteração em itens de AF.");
+    openOnProducts();
+    items().edit();
+    items().field(QStringLiteral("QTPROGENTAF")).setAsFloat(11);
+    EXPECT_FALSE(post());
+    EXPECT_EQ(errors(), QStringList{message});
+    EXPECT_EQ(items().state(), host::DatasetState::Edit);
+    items().cancel();
+    services->dialogs.clearShown();
+    EXPECT_THROW(w->state().items->deleteItem(), host::Abort);
+    EXPECT_EQ(errors(), QStringList{message});
+    EXPECT_EQ(items().recordCount(), 1);
+
+    // Five days keep it within reach.
+    sql(QStringLiteral("UPDATE PARASUPRI SET NRDIALIMALTAF = '5' WHERE CDFILIAL = '%1'").arg(world.central));
+    discardWorkspace();
+    openOnProducts();
+    items().edit();
+    items().field(QStringLiteral("QTPROGENTAF")).setAsFloat(11);
+    EXPECT_TRUE(post()) << errors().join("; ").toStdString();
+}
+
+TEST_P(ItemPostTest, TheDeliveredQuantityIsCheckedWhereItIsTyped) {
+    openOnProducts();
+    w->state().pgcProdutos->setCurrentIndex(int(ProdutosTab::EntregaBaixa));
+    QWidget* delivered = w->innerPage(ProdutosTab::EntregaBaixa)->findChild<QWidget*>(QStringLiteral("dbeQTEFETENTRAF"));
+    ASSERT_NE(delivered, nullptr);
+    kittest::focus(delivered);
+    items().edit();
+    items().field(QStringLiteral("QTEFETENTRAF")).setAsFloat(12);  // of 10 ordered
+    EXPECT_THROW(items().post(), host::Abort);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Quantidade entrege deve ser menor ou igual a quantidade do produto.")});
+    EXPECT_TRUE(delivered->hasFocus());
+    EXPECT_EQ(items().state(), host::DatasetState::Edit);
+}
+
+TEST_P(ItemPostTest, AlterarEditsTheItemAtItsQuantityAndCancelarDropsTheEdit) {
+    openOnProducts();
+    ASSERT_TRUE(w->toolEnabled(kit::StandardGridScreen::Tool::Alterar));
+    ASSERT_TRUE(w->press(kit::StandardGridScreen::Tool::Alterar));
+    kittest::settle();
+    EXPECT_EQ(items().state(), host::DatasetState::Edit);
+    EXPECT_EQ(currentColumn(), QStringLiteral("QTPROGENTAF"));
+    items().field(QStringLiteral("QTPROGENTAF")).setAsFloat(99);
+    services->dialogs.answer(host::kYes, QStringLiteral("Cancelar operação?"));
+    ASSERT_TRUE(w->press(kit::StandardGridScreen::Tool::Cancelar));
+    kittest::settle();
+    EXPECT_EQ(items().state(), host::DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(items().field(QStringLiteral("QTPROGENTAF")).asFloat(), 10);
+}
+
+TEST_P(ItemPostTest, AnImpossibleDateTypedInTheGridKeepsTheCellAndWhatWasTyped) {
+    openOnProducts();
+    startItem();
+    kit::DBGrid* grid = itemGrid();
+    grid->setCurrentColumn(grid->columnOf(QStringLiteral("DTPROGENTAF")));
+    grid->setEditorMode(true);
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    grid->cellEditor()->selectAll();
+    QTest::keyClicks(grid->cellEditor(), QStringLiteral("31022024"));
+    const int brand = grid->columnOf(QStringLiteral("CDMARCA"));
+    EXPECT_FALSE(kit::guard(w, [&] { grid->setCurrentColumn(brand); }));
+    EXPECT_EQ(errors().size(), 1);
+    EXPECT_EQ(currentColumn(), QStringLiteral("DTPROGENTAF"));
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("31/02/2024")) << errors().join("; ").toStdString();
+    EXPECT_EQ(items().state(), host::DatasetState::Insert);
 }
 
 AFDB_INSTANTIATE_ON_ENGINES(ItemPostTest);

@@ -501,6 +501,11 @@ void LancaAutoF::setInnerTabEnabled(ProdutosTab tab, bool on) {
     {
         // A disabled inner tab keeps its place: the bar must not move away on its own.
         const QSignalBlocker quiet(ws.pgcProdutos);
+        // Off means the tab cannot be chosen: the tab shown while its own box edits the item
+        // (the delivered quantity) stays on, or that box would lose the focus and the edit.
+        const bool typingThere =
+            int(tab) == current && ws.pgcProdutos->widget(int(tab))->isAncestorOf(QApplication::focusWidget());
+        if (typingThere && !on) return;
         ws.pgcProdutos->setTabEnabled(int(tab), on);
         if (ws.pgcProdutos->currentIndex() != current) ws.pgcProdutos->setCurrentIndex(current);
     }
