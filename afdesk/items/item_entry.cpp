@@ -1,5 +1,6 @@
 #include "afdesk/items/item_entry.h"
 
+#include "afdesk/core/model/af_detail_grids.h"
 #include "afdesk/items/item_datasets.h"
 #include "afdesk/items/item_entry_impl.h"
 #include "afdesk/items/item_domains.h"
@@ -11,6 +12,7 @@
 #include "platform/kit/db_memo.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 
 namespace afdesk {
 
@@ -31,8 +33,8 @@ bool ItemEntry::Impl::focusIn(const QWidget* control) const {
 }
 
 bool ItemEntry::Impl::itemGridFocused() const { return focusIn(&w.itemGrid()); }
-bool ItemEntry::Impl::productGridFocused() const { return focusIn(&w.productGrid()); }
-bool ItemEntry::Impl::memoFocused() const { return focusIn(&w.observationMemo()); }
+bool ItemEntry::Impl::productGridFocused() const { return focusIn(dbgProdutos); }
+bool ItemEntry::Impl::memoFocused() const { return focusIn(dbmObservacao); }
 
 QString ItemEntry::Impl::listText(const char* field) { return fieldText(list(), field); }
 QString ItemEntry::Impl::headerText(const char* field) { return fieldText(header(), field); }
@@ -141,6 +143,21 @@ bool ItemEntry::Impl::supplierNeedsOneDate() {
 ItemEntry::ItemEntry(WorkspaceSite& site) : d(std::make_unique<Impl>(site)) {}
 
 ItemEntry::~ItemEntry() = default;
+
+kit::DBGrid* ItemEntry::createProductGrid(QWidget* parent) {
+    d->dbgProdutos = new kit::DBGrid(parent);
+    d->dbgProdutos->setObjectName(QStringLiteral("dbgProdutos"));
+    d->dbgProdutos->setDataSource(&d->w.dataSource(AfPart::ItemProducts));
+    d->dbgProdutos->setColumns(productGridColumns());
+    return d->dbgProdutos;
+}
+
+kit::DBMemo* ItemEntry::createObservationMemo(QWidget* page) {
+    d->dbmObservacao = new kit::DBMemo(&d->w.dataSource(AfPart::Items), QStringLiteral("TXOBSITMAF"), page);
+    d->dbmObservacao->setObjectName(QStringLiteral("dbmObservacao"));
+    if (page->layout()) page->layout()->addWidget(d->dbmObservacao);
+    return d->dbmObservacao;
+}
 
 void ItemEntry::buildControls() {
     d->buildLowerTabs();

@@ -8,6 +8,13 @@
 #include <QtCore/QString>
 #include <memory>
 
+class QWidget;
+
+namespace kit {
+class DBGrid;
+class DBMemo;
+}  // namespace kit
+
 namespace afdesk {
 
 class WorkspaceSite;
@@ -22,7 +29,10 @@ public:
     ItemEntry(const ItemEntry&) = delete;
     ItemEntry& operator=(const ItemEntry&) = delete;
 
-    // Once the grids and the lower tabs exist: their controls and handlers.
+    // The area's controls, each built on the place the workspace gives it.
+    kit::DBGrid* createProductGrid(QWidget* parent);
+    kit::DBMemo* createObservationMemo(QWidget* page);
+    // Once the item grid and the lower tabs exist: their controls and handlers.
     void buildControls();
     // Adds the area's reactions; once the datasets are defined.
     void bindEvents();

@@ -20,6 +20,7 @@ class QLabel;
 
 namespace kit {
 class DBEdit;
+class DBMemo;
 class DBText;
 }  // namespace kit
 
@@ -50,7 +51,10 @@ struct ItemEntry::Impl {
     bool purchaseRequestAnswer = false;
     bool priceListCheckPending = false;         // the price list's validity check waits for the post
 
-    // --- Controls of "Entrega / Baixa Manual" ------------------------------------------
+    // --- Controls ------------------------------------------------------------------------
+    kit::DBGrid* dbgProdutos = nullptr;
+    kit::DBMemo* dbmObservacao = nullptr;  // the item's observation, on its lower tab
+    // "Entrega / Baixa Manual"'s boxes.
     kit::DBEdit* dbeQTEFETENTRAF = nullptr;
     QLabel* lblQtdeNaoEntregue = nullptr;
     kit::DBEdit* dbeCALCQTEFET = nullptr;
@@ -65,7 +69,8 @@ struct ItemEntry::Impl {
     host::Dataset& items() { return w.dataset(AfPart::Items); }
     host::Dataset& taxes() { return w.dataset(AfPart::Taxes); }
     kit::DBGrid& itemGrid() { return w.itemGrid(); }
-    kit::DBGrid& productGrid() { return w.productGrid(); }
+    kit::DBGrid& productGrid() { return *dbgProdutos; }
+    kit::DBMemo& observationMemo() { return *dbmObservacao; }
 
     bool itemsBusy() { return items().tag() == 99; }
     bool itemEditing() { return items().editing(); }

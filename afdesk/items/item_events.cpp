@@ -208,7 +208,7 @@ void Impl::itemBeforePost() {
         VdLimiteDiasAlteraAF();
     }
     // 7. An empty observation is no observation.
-    if (w.observationMemo().toPlainText().isEmpty()) it.field(QStringLiteral("TXOBSITMAF")).clear();
+    if (observationMemo().toPlainText().isEmpty()) it.field(QStringLiteral("TXOBSITMAF")).clear();
     // 8.
     dateChanged = inserting || changed(it.field(kDate));
     // 9. The discount's value of a new item.

@@ -213,7 +213,7 @@ bool Impl::itemKeyDown(QKeyEvent* e) {
         case ProdutosTab::EntregaBaixa:
             if (dbeQTEFETENTRAF && dbeQTEFETENTRAF->isEnabled()) dbeQTEFETENTRAF->setFocus(Qt::OtherFocusReason);
             break;
-        case ProdutosTab::Observacao: w.observationMemo().setFocus(Qt::OtherFocusReason); break;
+        case ProdutosTab::Observacao: observationMemo().setFocus(Qt::OtherFocusReason); break;
         }
         return true;
     }

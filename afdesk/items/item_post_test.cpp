@@ -347,6 +347,10 @@ TEST_P(ItemPostTest, TheDeliveredQuantityIsCheckedWhereItIsTyped) {
     EXPECT_EQ(errors(), QStringList{QStringLiteral("Quantidade entrege deve ser menor ou igual a quantidade do produto.")});
     EXPECT_TRUE(delivered->hasFocus());
     EXPECT_EQ(items().state(), host::DatasetState::Edit);
+    // What is still to be delivered shows beside it.
+    QWidget* pending = w->innerPage(ProdutosTab::EntregaBaixa)->findChild<QWidget*>(QStringLiteral("dbeCALCQTEFET"));
+    ASSERT_NE(pending, nullptr);
+    EXPECT_TRUE(pending->isVisible());
 }
 
 TEST_P(ItemPostTest, AlterarEditsTheItemAtItsQuantityAndCancelarDropsTheEdit) {

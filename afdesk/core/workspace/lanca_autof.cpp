@@ -245,11 +245,7 @@ bool LancaAutoF::toolChecked(WorkspaceTool tool) const {
     return a && a->isCheckable() && a->isChecked();
 }
 
-kit::DBGrid& LancaAutoF::productGrid() { return *m_state->dbgProdutos; }
-
 kit::DBGrid& LancaAutoF::itemGrid() { return *standardGrid(); }
-
-kit::DBMemo& LancaAutoF::observationMemo() { return *m_state->dbmObservacao; }
 
 void LancaAutoF::setActiveInnerTab(ProdutosTab tab) { m_state->pgcProdutos->setCurrentIndex(int(tab)); }
 
@@ -332,9 +328,7 @@ void LancaAutoF::buildTabs() {
     QWidget* produtos = tabPage(WorkspaceTab::Produtos);
     auto* split = new QSplitter(Qt::Vertical, produtos);
     produtos->layout()->addWidget(split);
-    ws.dbgProdutos = new kit::DBGrid(split);
-    ws.dbgProdutos->setObjectName(QStringLiteral("dbgProdutos"));
-    ws.dbgProdutos->setDataSource(&ws.dtsItemAutf_Produto);
+    ws.dbgProdutos = ws.items->createProductGrid(split);  // the area's; the tabs and tools find it here
     contentLayout()->removeWidget(standardGrid());
     standardGrid()->setParent(split);
     split->addWidget(standardGrid());
@@ -347,16 +341,13 @@ void LancaAutoF::buildTabs() {
         page(ws.pgcProdutos, QStringLiteral("Observação"), QStringLiteral("tshObservacao"));
     ws.dbgImposto = gridOn(innerPage(ProdutosTab::Imposto), &ws.dtsImpostoAF, QStringLiteral("dbgImposto"));
     ws.dbgNFBaixa = gridOn(innerPage(ProdutosTab::EntregaBaixa), &ws.dtsNFBaixa, QStringLiteral("dbgNFBaixa"));
-    ws.dbmObservacao = new kit::DBMemo(&ws.dtsPadrao, QStringLiteral("TXOBSITMAF"), innerPage(ProdutosTab::Observacao));
-    ws.dbmObservacao->setObjectName(QStringLiteral("dbmObservacao"));
-    innerPage(ProdutosTab::Observacao)->layout()->addWidget(ws.dbmObservacao);
+    ws.dbmObservacao = ws.items->createObservationMemo(innerPage(ProdutosTab::Observacao));
 
     ws.dbgMensagens = gridOn(tabPage(WorkspaceTab::Mensagem), &ws.dtsMensagensAF, QStringLiteral("dbgMensagens"));
     ws.dbgPrazoPgt = gridOn(tabPage(WorkspaceTab::FormaPgto), &ws.dtsPrazoPgtAF, QStringLiteral("dbgPrazoPgt"));
     ws.dbgDataEncargo = gridOn(tabPage(WorkspaceTab::Encargo), &ws.dtsDataEncargo, QStringLiteral("dbgDataEncargo"));
     ws.dbgEncargo = gridOn(tabPage(WorkspaceTab::Encargo), &ws.dtsEncargo, QStringLiteral("dbgEncargo"));
     ws.dbgMovOpAF = gridOn(tabPage(WorkspaceTab::Justificativa), &ws.dtsMovOpAF, QStringLiteral("dbgMovOpAF"));
-    ws.dbgProdutos->setColumns(productGridColumns());
     standardGrid()->setColumns(itemGridColumns());
     ws.dbgMensagens->setColumns(messageGridColumns());
     ws.dbgPrazoPgt->setColumns(termGridColumns());

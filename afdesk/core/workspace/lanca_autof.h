@@ -112,9 +112,7 @@ public:
     bool totalReceiptRunning() const override;
     bool receiptRunning() const override;
     bool toolChecked(WorkspaceTool tool) const override;
-    kit::DBGrid& productGrid() override;
     kit::DBGrid& itemGrid() override;
-    kit::DBMemo& observationMemo() override;
     void setActiveInnerTab(ProdutosTab tab) override;
     QWidget* focusedControl() const override;
     void withoutMessageFilter(const std::function<void()>& body) override;

@@ -21,7 +21,6 @@ class RemoteConnection;
 namespace kit {
 class DataSource;
 class DBGrid;
-class DBMemo;
 }  // namespace kit
 
 namespace afdesk {
@@ -87,9 +86,7 @@ public:
     virtual void showList() = 0;
 
     // --- "Produtos" ---------------------------------------------------------------------------
-    virtual kit::DBGrid& productGrid() = 0;
     virtual kit::DBGrid& itemGrid() = 0;  // the screen's standard grid
-    virtual kit::DBMemo& observationMemo() = 0;
     virtual QWidget* innerPage(ProdutosTab tab) const = 0;
     virtual ProdutosTab activeInnerTab() const = 0;
     virtual void setActiveInnerTab(ProdutosTab tab) = 0;
