@@ -1,6 +1,7 @@
 #include "afdesk/items/item_entry.h"
 
 #include "afdesk/core/model/af_detail_grids.h"
+#include "afdesk/core/workspace/branch_settings.h"
 #include "afdesk/items/item_datasets.h"
 #include "afdesk/items/item_entry_impl.h"
 #include "afdesk/items/item_domains.h"
@@ -41,21 +42,8 @@ QString ItemEntry::Impl::headerText(const char* field) { return fieldText(header
 QString ItemEntry::Impl::itemText(const char* field) { return fieldText(items(), field); }
 
 QString ItemEntry::Impl::branchSetting(const char* field) {
-    const QString name = QString::fromLatin1(field);
-    QString branch = headerText("CDFILDEST");
-    if (branch.isEmpty()) branch = listText("CDFILDEST");
-    host::Dataset& params = w.branchParameters();
-    if (params.active() && params.findField(name) && params.locate(QStringLiteral("CDFILIAL"), branch))
-        return params.field(name).asString().trimmed();
-    // The branch list carries the parameters the branch packet lacks; read without moving it.
-    const host::Dataset& branches = w.branches();
-    const host::Field* key = branches.active() ? branches.findField(QStringLiteral("CDFILIAL")) : nullptr;
-    const host::Field* value = branches.active() ? branches.findField(name) : nullptr;
-    if (!key || !value) return {};
-    for (int row = 0; row < branches.recordCount(); ++row)
-        if (valueText(branches.valueAt(row, key->index())) == branch)
-            return valueText(branches.valueAt(row, value->index()));
-    return {};
+    const QString branch = headerText("CDFILDEST").isEmpty() ? listText("CDFILDEST") : headerText("CDFILDEST");
+    return afdesk::branchSetting(w, branch, QString::fromLatin1(field));
 }
 
 ItemRowFacts ItemEntry::Impl::rowFacts() {
@@ -95,32 +83,27 @@ void ItemEntry::Impl::focusItemField(const QString& field) {
         return;
     }
     kit::DBGrid& grid = itemGrid();
-    const int column = grid.columnOf(field == QLatin1String("CDARVPROD") ? QStringLiteral("DTPROGENTAF") : field);
     if (grid.isEnabled() && grid.isVisible()) grid.setFocus(Qt::OtherFocusReason);
-    if (column >= 0 && column != grid.currentColumn()) {
-        // Moving back to the field must not run the checks of the column being left again.
-        const auto exit = std::exchange(grid.onColExit, nullptr);
-        try {
-            grid.setCurrentColumn(column);
-        } catch (...) {
-        }
-        grid.onColExit = exit;
-    }
+    moveToColumn(grid, field == QLatin1String("CDARVPROD") ? QStringLiteral("DTPROGENTAF") : field);
 }
 
 void ItemEntry::Impl::focusProductCode() {
     kit::DBGrid& grid = productGrid();
     if (!grid.isEnabled() || !grid.isVisible()) return;
     grid.setFocus(Qt::OtherFocusReason);
-    const int column = grid.columnOf(QStringLiteral("CDARVPROD"));
-    if (column >= 0 && column != grid.currentColumn()) {
-        const auto exit = std::exchange(grid.onColExit, nullptr);
-        try {
-            grid.setCurrentColumn(column);
-        } catch (...) {
-        }
-        grid.onColExit = exit;
+    moveToColumn(grid, QStringLiteral("CDARVPROD"));
+}
+
+// Moving back to a refused field must not run the checks of the column being left again.
+void ItemEntry::Impl::moveToColumn(kit::DBGrid& grid, const QString& field) {
+    const int column = grid.columnOf(field);
+    if (column < 0 || column == grid.currentColumn()) return;
+    const auto exit = std::exchange(grid.onColExit, nullptr);
+    try {
+        grid.setCurrentColumn(column);
+    } catch (...) {
     }
+    grid.onColExit = exit;
 }
 
 void ItemEntry::Impl::copyItemsInto(host::Dataset& target) {

@@ -100,6 +100,7 @@ struct ItemEntry::Impl {
     // Focuses an item field in the grid, or the control that edits it elsewhere.
     void focusItemField(const QString& field);
     void focusProductCode();
+    static void moveToColumn(kit::DBGrid& grid, const QString& field);
 
     // Copies the items' rows (all of them, not only the shown product's) into a scratch table.
     void copyItemsInto(host::Dataset& target);

@@ -40,12 +40,6 @@ constexpr ColumnName kColumns[] = {
     {"IDTPLANITEAF", ItemColumn::LaunchType},
 };
 
-const char* fieldOf(ItemColumn column) {
-    for (const ColumnName& c : kColumns)
-        if (c.column == column) return c.field;
-    return nullptr;
-}
-
 void setButton(kit::DBGrid& grid, const char* field, bool on) {
     const int column = grid.columnOf(QString::fromLatin1(field));
     if (column >= 0) grid.setColumnButton(column, on);

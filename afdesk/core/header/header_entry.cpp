@@ -3,6 +3,7 @@
 #include "afdesk/core/filter/filtro_af.h"
 #include "afdesk/core/header/header_impl.h"
 #include "afdesk/core/tools/state_changes.h"
+#include "afdesk/core/workspace/branch_settings.h"
 #include "afdesk/core/workspace/workspace_messages.h"
 
 #include "host/data/errors.h"
@@ -21,11 +22,6 @@
 namespace afdesk {
 
 namespace {
-
-QString textOf(const host::Value& v) {
-    if (const QString* s = std::get_if<QString>(&v)) return s->trimmed();
-    return {};
-}
 
 QString listText(const host::Dataset& list, const char* name) {
     const host::Field* f = list.active() && !list.isEmpty() ? list.findField(QString::fromLatin1(name)) : nullptr;
@@ -73,18 +69,7 @@ QString HeaderEntry::Impl::central() const {
 }
 
 QString HeaderEntry::Impl::branchParam(const QString& branch, const QString& name) {
-    host::Dataset& params = w.branchParameters();
-    if (params.active() && params.findField(name) && params.locate(QStringLiteral("CDFILIAL"), branch))
-        return params.field(name).asString().trimmed();
-    // The branch list carries the parameters the session's branch packet lacks;
-    // read without moving it (its row change has reactions of its own).
-    const host::Dataset& branches = w.branches();
-    const host::Field* key = branches.active() ? branches.findField(QStringLiteral("CDFILIAL")) : nullptr;
-    const host::Field* value = branches.active() ? branches.findField(name) : nullptr;
-    if (!key || !value) return {};
-    for (int row = 0; row < branches.recordCount(); ++row)
-        if (textOf(branches.valueAt(row, key->index())) == branch) return textOf(branches.valueAt(row, value->index()));
-    return {};
+    return branchSetting(w, branch, name);
 }
 
 void HeaderEntry::Impl::showHeaderTab() {
