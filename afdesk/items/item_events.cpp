@@ -180,9 +180,7 @@ void Impl::itemBeforePost() {
     // 3-4. The field checks, by where the user is.
     if (gridActive || memoFocused()) {
         vd_DataEntr(true);
-        if (fieldText(it, "CDPRODUTO").isEmpty())
-            refuse(ItemRefusal{QStringLiteral("CDPRODUTO_Vazio"), itemMessage(QStringLiteral("CDPRODUTO_Vazio")),
-                               QStringLiteral("CDARVPROD")});
+        vd_CDPRODUTO(true);  // the product row's, checked again for this buyer and branch
         vd_CDMARCA(true);
         vd_Quantidade_Item(true);
         vd_PrecoUnit();

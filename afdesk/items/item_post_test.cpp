@@ -118,6 +118,16 @@ TEST_P(ItemPostTest, EachCheckRefusesWithItsMessageFocusesItsFieldAndKeepsTheRow
     EXPECT_EQ(items().recordCount(), 1);
 }
 
+TEST_P(ItemPostTest, AnItemsProductIsCheckedAgainForTheAfsBuyer) {
+    openOnProducts();
+    sql(QStringLiteral("DELETE FROM PRODCOMP"));  // the buyer no longer buys it
+    startItem();
+    fillValid();
+    EXPECT_FALSE(post());
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Produto não cadastrado para o comprador informado.")});
+    EXPECT_EQ(items().state(), host::DatasetState::Insert);
+}
+
 TEST_P(ItemPostTest, AValidItemIsPostedWithItsDiscountValueAndMarksTheAfChanged) {
     openOnProducts();
     startItem();
